@@ -1,0 +1,85 @@
+// `tracciato lsp` as a process: on a stream of framed messages, and with a real
+// client (Neovim, headless).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "lsp/trasporto.h"
+#include "tests/cartella_temporanea.h"
+#include "tests/processo.h"
+
+namespace tracciato::test {
+namespace {
+
+// Runs `tracciato lsp` in cartella on ingresso; its exit status and standard output.
+std::pair<int, std::string> lsp_su(const cartella_temporanea& t, const std::string& ingresso) {
+  scrivi(t / "in", ingresso);
+  const std::string comando =
+      "cd '" + t.percorso().string() + "' && '" TRACCIATO_EXE "' lsp <in >out 2>err";
+  const int stato = std::system(comando.c_str());
+  return {WIFEXITED(stato) ? WEXITSTATUS(stato) : -1, leggi(t / "out")};
+}
+
+TEST(LspProcesso, StandardOutputHoldsFramedMessagesOnly) {
+  cartella_temporanea t;
+  std::string in;
+  for (
+      const char* m :
+      {R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})",
+       R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+       R"({"uri":"file:///nowhere/S_linea.txt","version":1,"text":"[generale]\r\nlunghezza percorso, x\r\n[fine]\r\n"}}})",
+       "{oops", R"({"jsonrpc":"2.0","id":2,"method":"no/such"})",
+       R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})", R"({"jsonrpc":"2.0","method":"exit"})"})
+    in += lsp::incornicia(m);
+  const auto [stato, uscita] = lsp_su(t, in);
+  EXPECT_EQ(stato, 0);
+  std::istringstream os(uscita);
+  std::vector<std::string> corpi;
+  for (auto l = lsp::leggi_messaggio(os); l.esito == lsp::esito_lettura::messaggio;
+       l = lsp::leggi_messaggio(os))
+    corpi.push_back(l.corpo);
+  ASSERT_EQ(corpi.size(), 5u) << uscita;
+  EXPECT_NE(corpi[1].find("publishDiagnostics"), std::string::npos) << corpi[1];
+  EXPECT_NE(corpi[2].find("-32700"), std::string::npos) << corpi[2];
+  EXPECT_NE(corpi[3].find("-32601"), std::string::npos) << corpi[3];
+  EXPECT_TRUE(os.peek() == EOF) << "nothing but framed messages";
+
+  // The end of the input ends the server; without a shutdown that is a failure.
+  EXPECT_EQ(
+      lsp_su(t, lsp::incornicia(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"))
+          .first,
+      1);
+}
+
+TEST(LspNeovim, ShowsTheMistakeOfALineFile) {
+  if (std::system("command -v nvim >/dev/null 2>&1") != 0) GTEST_SKIP() << "nvim is not installed";
+  cartella_temporanea t;
+  ASSERT_EQ(esegui_tracciato({"sources", "--dir", t.percorso().string()}, t.percorso()).stato, 0);
+  const auto linea = t / "VessolantaC_OrmelaC_linea.txt";
+  std::string testo = leggi(linea);
+  const std::string giusto = "lunghezza percorso,    120000";
+  const size_t dove = testo.find(giusto);
+  ASSERT_NE(dove, std::string::npos);
+  testo.replace(dove, giusto.size(), "lunghezza percorso,    12O000");  // a letter O for a zero
+  scrivi(linea, testo);
+
+  const auto uscita = t / "diagnostics.txt";
+  const std::string comando =
+      std::string("cd '") + t.percorso().string() + "' && TRACCIATO_EXE='" + TRACCIATO_EXE +
+      "' TRACCIATO_FILE='" + linea.string() + "' TRACCIATO_OUT='" + uscita.string() +
+      "' timeout 60 nvim --headless --clean -n -c 'luafile " TRACCIATO_SOURCE_DIR
+      "/tests/lsp_nvim.lua' </dev/null >nvim.log 2>&1";
+  const int stato = std::system(comando.c_str());
+  ASSERT_EQ(stato, 0) << comando << "\n" << leggi(t / "nvim.log");
+  const std::string d = leggi(uscita);
+  EXPECT_EQ(d.rfind("1:23:25:tracciato:", 0), 0u) << d;
+  EXPECT_EQ(d.find("timeout"), std::string::npos) << d;
+  std::cout << "Neovim showed: " << d;
+}
+
+}  // namespace
+}  // namespace tracciato::test
