@@ -1,0 +1,288 @@
+#include "decompiler/decompila.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+#include "driver/esecuzione.h"
+#include "driver/memorizza_percorso.h"
+#include "driver/nomi_file.h"
+#include "tests/processo.h"
+
+namespace tracciato {
+namespace {
+
+namespace fs = std::filesystem;
+using test::cartella_temporanea;
+
+std::string crlf(const std::string& t) { return std::regex_replace(t, std::regex("\n"), "\r\n"); }
+
+// One compile of two texts, as `tracciato compile` does it, into a folder of
+// its own; the binary files read back.
+struct compilato {
+  binari_scenario binari;
+  std::vector<guasto> guasti;
+};
+
+compilato compila(const fs::path& cartella, const std::string& linea, const std::string& treno,
+                  bool piano = true, const std::string& nome = "Prova", const std::string& numero = "12") {
+  fs::create_directories(cartella);
+  test::scrivi(cartella / "linea.txt", linea);
+  test::scrivi(cartella / "treno.txt", treno);
+  scenario s;
+  s.nome_scenario = nome;
+  s.numero_treno = numero;
+  memorizza_percorso(s, piano ? 1 : 0, {cartella / "linea.txt", cartella / "treno.txt", false}, cartella);
+  compilato c{{nome, numero, std::nullopt, test::leggi(nome_file(cartella, s, file_scenario::sim)),
+               test::leggi(nome_file(cartella, s, file_scenario::celle_dat))},
+              s.guasti};
+  if (piano) c.binari.linea_dat = test::leggi(nome_file(cartella, s, file_scenario::linea_dat));
+  return c;
+}
+
+std::string elenco(const std::vector<std::string>& v) {
+  std::string o;
+  for (const auto& x : v) o += "\n  " + x;
+  return o;
+}
+
+// Compile, decompile, compile again: the same bytes, and nothing to say.
+void andata_e_ritorno(const std::string& linea, const std::string& treno, const std::string& chi, bool piano = true) {
+  cartella_temporanea dir;
+  const compilato prima = compila(dir / "1", linea, treno, piano);
+  ASSERT_TRUE(prima.guasti.empty()) << chi << ": the scenario itself compiles with fault " << prima.guasti[0].numero;
+  const sorgenti_recuperate r = decompila(prima.binari);
+  if (piano) {
+    EXPECT_TRUE(r.avvisi.empty()) << chi << elenco(r.avvisi);
+  }
+  const compilato dopo = compila(dir / "2", r.linea, r.treno, piano);
+  EXPECT_TRUE(dopo.guasti.empty()) << chi;
+  EXPECT_TRUE(dopo.binari.sim == prima.binari.sim) << chi << ": scenario file differs\n" << r.linea << r.treno;
+  EXPECT_TRUE(dopo.binari.celle_dat == prima.binari.celle_dat) << chi << ": cell file differs\n" << r.linea << r.treno;
+  EXPECT_TRUE(dopo.binari.linea_dat == prima.binari.linea_dat) << chi << ": line data file differs\n" << r.linea;
+}
+
+const char* const generale_semplice =
+    "lunghezza percorso, 20000\n"
+    "progressiva chilometrica uno, 0, 0, 0\nprogressiva chilometrica due, 0, 0, 0\n"
+    "progressiva chilometrica tre, 0, 0, 0\n"
+    "sfondo uno, 1\nsfondo due, 2\nsfondo tre, 3\nripetizione segnali 4 codici, 0, 0\n";
+
+std::string linea_prova(const std::string& generale, const std::string& record) {
+  return crlf("[generale]\n" + (generale.empty() ? std::string(generale_semplice) : generale) + "[curve]\n" + record +
+              "[fine]\n");
+}
+
+std::string treno_prova(const std::string& record) {
+  return crlf(
+      "[generale]\nnumero vetture, 3\npercentuale massa frenata, 105\nsabbia, 120\norologio, 13 59 45\n"
+      "aderenza, 0, 100\nvelocita, 0, 100\n"
+      "stazione, 0, 11, 600, 0,0,0, 1,1,0, 4,1,1, 1, 14,0,0, ORIGINE\n" +
+      record + "[fine]\n");
+}
+
+TEST(Decompile, SmallScenariosOfEveryRecordKindComeBackByteForByte) {
+  static const struct {
+    const char* nome;
+    const char* generale;
+    const char* linea;
+    const char* treno;
+  } casi[] = {
+      {"curves of every class and side, back to back and overlapping", "",
+       "curvas4, 0, 450\ncurvad1, 450, 300\ncurvas2, 900, 100\ncurvad3, 1200, 200\ncurvas5, 1300, 300\n"
+       "curvad6, 2000, 50\ncurvas6, 2050, 60\ncurvad4, 5000, 1\ncurvas1, 26000, 999\n",
+       ""},
+      {"gradients, speeds and adhesion, with records piling up at the last place", "",
+       "pendenza, 0, -3\npendenza, 1025, 155\npendenza, 2000, -100\npendenza, 26900, 4\npendenza, 26900, 7\n",
+       "velocita, 3000, 0\nvelocita, 4010, 1275\naderenza, 700, 255\naderenza, 26900, 9\naderenza, 26900, 8\n"
+       "aderenza, 26900, 7\nvelocita, 26900, 35\n"},
+      {"tunnels with and without markers, close ones and overlapping ones", "",
+       "montagna, 450, 2200, 12\nmontagna, 2300, 2900, 1\nmontagna, 4000, 4500, 2\nmontagna, 4600, 5000, 11\n"
+       "montagna, 6000, 7000, 11\nmontagna, 6550, 7600, 2\nmontagna, 9000, 9400, 13\nmontagna, 9600, 9100, 1\n"
+       "montagna, 11000, 12000, 9\nmontagna, 12200, 12900, 12\n",
+       "abbattimento, 1050, 0\n"},
+      {"speed boards and signs, a sign on a tunnel marker", "",
+       "montagna, 450, 2200, 11\nindicatori_vmax, 7100, 95, 100, 100, 2, 15, 95, 5, 1\n"
+       "indicatori_vmax, 8000, 0, -5, 1638, -4, , , , 0\ncartello_indicatore, 550, (F)\n"
+       "cartello_indicatore, 8500, (P.L.)(Km 1+500)\ncartello_indicatore, 300, (Ponte   )(Lavino)\n"
+       "cartello_indicatore, 9000,\n",
+       ""},
+      {"stations of every kind of extent, the first with its third flag", "", "",
+       "stazione, 3000, 5, 300, 1,1,1, 0,0,0, 0,0,0, 0, 0,0,0, BIVIO A\n"
+       "stazione, 5000, 7, 400, 0,0,1, 1,2,3, 4,5,6, 7, 8,9,10, POSTO-B\n"
+       "stazione, 7000, 12, 700, 1,1,1, 1,1,0, 2,1,1, 60, 14,30,15, CITT\xC0\n"
+       "stazione, 9000, 27, 200, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, ex stazione\n"
+       "stazione, 11000, 6, 500, 0,0,0, 0,0,0, 0,0,0, 0, 25,0,0, BIVIO C\n"
+       "stazione, 13000, 8, 300, 0,0,0, 0,0,0, 0,0,0, 0, -1,0,0, D\n"},
+      {"the first station's third flag", "", "",
+       "stazione, 3000, 11, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A\n"},
+      {"signals whose approach marks overlap, in and out of position order", "", "",
+       "segnale, 4000, 1, 3, 4, 0, 0, 0, 0,0,0, 0\nsegnale, 4100, 2, 3, 1, 0, 0, 0, 0,0,0, 255\n"
+       "segnale, 6100, 2, 3, 1, 0, 2, 2, 2,1,0, 50\nsegnale, 6000, 1, 5, 6, 7, 3, 2, 9,9,9, 0\n"
+       "segnale, 8000, 2, 3, 1, 0, 1, 0, 0,0,0, 7\nsegnale, 7700, 1, 3, 4, 0, 12, 0, 0,0,0, 0\n"},
+      {"station marks under signal marks and signal marks under station marks", "", "",
+       "segnale, 5150, 1, 3, 4, 0, 0, 0, 0,0,0, 0\n"
+       "stazione, 5000, 12, 400, 0,0,0, 1,1,0, 4,1,1, 50, 14,10,0, PRIMA\n"
+       "stazione, 9000, 12, 400, 0,0,0, 1,1,0, 4,1,1, 50, 14,20,0, SECONDA\n"
+       "segnale, 9050, 2, 3, 1, 0, 0, 0, 0,0,0, 0\n"},
+      {"slowdowns with the walk's code points and manual ones", "", "",
+       "rallentamento, 9000, 60, 800, 2, 1, 5\nrallentamento, 1000, 30, 100, 0, 1, 0\n"
+       "rallentamento, 14000, 120, 300, 0, 0, 0\nsegnale, 14500, 1, 3, 4, 0, 0, 0, 0,0,0, 0\n"
+       "segnale, 7000, 1, 3, 4, 0, 0, 0, 0,0,0, 0\nrallentamento, 16000, 40, 0, 1, 0, 0\n"
+       "abbattimento, 8700, 200\nabbattimento, 8650, 180\nabbattimento, 3000, -5\nabbattimento, 3100, 70000\n"
+       "abbattimento, 6900, 250\nabbattimento, 6850, 0\n"},
+      {"signs sharing the record slots with stations, one hidden under a station cell",
+       "", "cartello_indicatore, 5100, (nascosto)\n",
+       "stazione, 5000, 12, 400, 0,0,0, 1,1,0, 4,1,1, 50, 14,10,0, PRIMA\n"},
+      {"chainage references in position order", 
+       "lunghezza percorso, 20000\nprogressiva chilometrica uno, 0, 132100, 1\n"
+       "progressiva chilometrica due, 6350, 119450, 0\nprogressiva chilometrica tre, 0, 0, 0\n"
+       "sfondo uno, 66550\nsfondo due, -1\nsfondo tre, 15100\nripetizione segnali 9 codici, 5000, 20000\n",
+       "", ""},
+      {"chainage references all at 0, ordered by their values",
+       "lunghezza percorso, 20000\nprogressiva chilometrica tre, 0, 9000, 1\n"
+       "progressiva chilometrica due, 0, 4000, 0\nprogressiva chilometrica uno, 0, 100, 1\n"
+       "ripetizione segnali 4 codici, 1000, 0\n",
+       "", ""},
+      {"chainage references that share the greatest start, cleared",
+       "lunghezza percorso, 20000\nprogressiva chilometrica tre, 500, 9000, 1\n"
+       "progressiva chilometrica due, 500, 4000, 0\nprogressiva chilometrica uno, 100, 100, 1\n",
+       "", ""},
+  };
+  // Sixty signs leave the stations slots 1 to 19.
+  std::string cartelli;
+  for (int i = 0; i < 60; ++i) cartelli += "cartello_indicatore, " + std::to_string(10000 + 150 * i) + ", (S" + std::to_string(i) + ")\n";
+  for (const auto& c : casi) {
+    std::string linea = c.linea;
+    if (std::string_view(c.nome).starts_with("signs sharing")) linea += cartelli;
+    andata_e_ritorno(linea_prova(c.generale, linea), treno_prova(c.treno), c.nome);
+  }
+}
+
+// The built-in scenario, as the tool is used: sources, compile, decompile,
+// compile; every binary file the same, nothing said on standard error.
+TEST(Decompile, BuiltInScenarioRoundTripsThroughTheCommandLine) {
+  cartella_temporanea dir;
+  const std::string nome(nome_scenario_incorporato), numero(numero_treno_incorporato);
+  ASSERT_EQ(test::esegui_tracciato({"sources", "--dir", "src"}, dir.percorso()).stato, 0);
+  const auto compila_da = [&](const std::string& da, const std::string& in) {
+    return test::esegui_tracciato({"compile", "--line", da + "/" + nome + "_linea.txt", "--train",
+                                   da + "/" + nome + "_" + numero + "-.txt", "--name", nome, "--train-number", numero,
+                                   "--dir", in},
+                                  dir.percorso());
+  };
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "rec");
+  fs::create_directories(dir / "bin2");
+  ASSERT_EQ(compila_da("src", "bin").stato, 0);
+  const auto d = test::esegui_tracciato(
+      {"decompile", "--dir", "bin", "--name", nome, "--train-number", numero, "--out", "rec"}, dir.percorso());
+  EXPECT_EQ(d.stato, 0);
+  EXPECT_EQ(d.errori, "");
+  ASSERT_EQ(compila_da("rec", "bin2").stato, 0);
+  for (const char* coda : {"_linea.dat", "_4715.sim", "_4715.dat"})
+    EXPECT_TRUE(test::leggi(dir / "bin" / (nome + coda)) == test::leggi(dir / "bin2" / (nome + coda))) << coda;
+  const std::string linea = test::leggi(dir / "rec" / (nome + "_linea.txt"));
+  EXPECT_TRUE(linea.starts_with("; Line file recovered by tracciato decompile from the binary files\r\n")) << linea;
+
+  // An existing file stays unless --force is given.
+  const auto di_nuovo = test::esegui_tracciato(
+      {"decompile", "--dir", "bin", "--name", nome, "--train-number", numero, "--out", "rec"}, dir.percorso());
+  EXPECT_EQ(di_nuovo.stato, 2);
+  EXPECT_NE(di_nuovo.errori.find("exists; give --force"), std::string::npos) << di_nuovo.errori;
+  EXPECT_EQ(test::esegui_tracciato(
+                {"decompile", "--dir", "bin", "--name", nome, "--train-number", numero, "--out", "rec", "--force"},
+                dir.percorso())
+                .stato,
+            0);
+}
+
+TEST(Decompile, ExampleScenarioRoundTrips) {
+  const std::string d = TRACCIATO_SOURCE_DIR "/examples/";
+  andata_e_ritorno(test::leggi(d + "Valmarena_linea.txt"), test::leggi(d + "Valmarena_2231-.txt"), "Valmarena");
+}
+
+TEST(Decompile, WithoutAPlanTheCurvesAreLostAndSaidSoTheRestRoundTrips) {
+  const std::string linea = linea_prova("", "curvas4, 1000, 450\nmontagna, 450, 2200, 12\n");
+  const std::string treno = treno_prova("segnale, 4000, 1, 3, 4, 0, 0, 0, 0,0,0, 0\n");
+  andata_e_ritorno(linea, treno, "no plan", false);
+  cartella_temporanea dir;
+  const sorgenti_recuperate r = decompila(compila(dir.percorso(), linea, treno, false).binari);
+  ASSERT_EQ(r.avvisi.size(), 1u) << elenco(r.avvisi);
+  EXPECT_EQ(r.avvisi[0], "no track plan (Prova_linea.dat): the curves cannot be recovered; the line file has none");
+  EXPECT_EQ(r.linea.find("curva"), std::string::npos);
+}
+
+TEST(Decompile, WhatCannotBeRecoveredIsSaidAndTheRestIsWritten) {
+  cartella_temporanea dir;
+  compilato c = compila(dir.percorso(), linea_prova("", "curvad2, 1000, 300\n"), treno_prova(""));
+  // A plan row that no step draws; a walk that records a fault.
+  std::string& piano = *c.binari.linea_dat;
+  const std::size_t riga = 20007 * 10 + 8;  // y of row 1500 (every x first), past its kind code
+  piano[riga + 2] ^= 1;
+  const sorgenti_recuperate r = decompila(c.binari);
+  ASSERT_FALSE(r.avvisi.empty());
+  EXPECT_NE(r.avvisi[0].find("match neither a straight step nor a turning step"), std::string::npos) << elenco(r.avvisi);
+  EXPECT_NE(r.linea.find("curvad2"), std::string::npos);
+
+  // Slowdown windows with every candidate taken: the walk records 12.
+  const compilato f = compila(dir / "f", linea_prova("", ""),
+                              treno_prova("abbattimento, 8800, 5\nabbattimento, 8750, 5\nabbattimento, 8700, 5\n"
+                                          "rallentamento, 9000, 60, 300, 0, 0, 0\n"));
+  ASSERT_FALSE(f.guasti.empty());
+  const sorgenti_recuperate g = decompila(f.binari);
+  ASSERT_FALSE(g.avvisi.empty());
+  EXPECT_NE(g.avvisi[0].find("records fault 12 at 9050 m"), std::string::npos) << elenco(g.avvisi);
+}
+
+// Mutants of the built-in scenario (numbers nudged, records dropped or
+// doubled) that compile without a fault come back byte for byte.
+TEST(Decompile, MutantsOfTheBuiltInScenarioRoundTrip) {
+  cartella_temporanea dir;
+  ASSERT_EQ(esegui_sources(dir.percorso()), 0);
+  const std::string nome(nome_scenario_incorporato);
+  const std::string linea = test::leggi(dir / (nome + "_linea.txt"));
+  const std::string treno = test::leggi(dir / (nome + "_4715-.txt"));
+  std::mt19937 caso(20240611);
+  auto muta = [&](const std::string& testo) {
+    std::vector<std::string> righe;
+    for (std::size_t a = 0, b; (b = testo.find("\r\n", a)) != std::string::npos; a = b + 2) righe.push_back(testo.substr(a, b - a));
+    for (int volte = 0; volte < 3; ++volte) {
+      const std::size_t i = 2 + caso() % (righe.size() - 3);
+      if (righe[i].find_first_of("[") != std::string::npos) continue;
+      switch (caso() % 3) {
+        case 0: righe.erase(righe.begin() + static_cast<long>(i)); break;
+        case 1: righe.insert(righe.begin() + static_cast<long>(i), righe[i]); break;
+        default: {
+          // Nudge one number of the record.
+          std::vector<std::size_t> numeri;
+          for (std::size_t k = 1; k < righe[i].size(); ++k)
+            if (std::isdigit(static_cast<unsigned char>(righe[i][k])) && !std::isdigit(static_cast<unsigned char>(righe[i][k - 1])))
+              numeri.push_back(k);
+          if (numeri.empty()) break;
+          const std::size_t k = numeri[caso() % numeri.size()];
+          std::size_t fine = k;
+          while (fine < righe[i].size() && std::isdigit(static_cast<unsigned char>(righe[i][fine]))) ++fine;
+          const long v = std::stol(righe[i].substr(k, fine - k)) + static_cast<long>(caso() % 7) * 50 - 150;
+          righe[i] = righe[i].substr(0, k) + std::to_string(std::max(0L, v)) + righe[i].substr(fine);
+        }
+      }
+    }
+    std::string o;
+    for (const auto& r : righe) o += r + "\r\n";
+    return o;
+  };
+  int provati = 0;
+  for (int n = 0; n < 40 && provati < 12; ++n) {
+    const std::string l = muta(linea), t = muta(treno);
+    cartella_temporanea prova;
+    if (!compila(prova.percorso(), l, t).guasti.empty()) continue;
+    ++provati;
+    andata_e_ritorno(l, t, "mutant " + std::to_string(n));
+  }
+  EXPECT_GE(provati, 6);
+}
+
+}  // namespace
+}  // namespace tracciato
