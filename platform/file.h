@@ -35,6 +35,12 @@ class file_nuovo {
   // failure (and then removes the file).
   void chiudi();
 
+  // Gives the file the permission bits of the file at vecchio, and its owner
+  // and group where the system allows; nothing when vecchio does not exist.
+  // Before anything is written, so that the new bytes are never readable by
+  // more users than the old ones were.
+  void imita(const std::filesystem::path& vecchio);
+
   const std::filesystem::path& percorso() const { return percorso_; }
 
  private:
@@ -50,9 +56,18 @@ void crea_file(const std::filesystem::path& percorso, std::string_view contenuto
 // in as many writes as its maker needs, and renamed over percorso by
 // conferma(). A file never confirmed is removed, so a failed or interrupted
 // write never leaves a truncated file where a good one stood.
+//
+// A file already at percorso is replaced as its owner sees it: a symbolic
+// link is followed, and the file it leads to is replaced beside itself (the
+// link stays a link); the new file has the old one's permission bits, and
+// its owner and group where the system allows. What cannot be replaced so is
+// refused before anything is made: a read-only file, a file with other hard
+// links (they would keep the old text), a link that leads nowhere, anything
+// but a regular file.
 class file_temporaneo {
  public:
-  // Throws std::system_error when the file cannot be created.
+  // Throws std::system_error when the file cannot be created or percorso
+  // cannot be replaced.
   explicit file_temporaneo(std::filesystem::path percorso);
 
   void riserva(uint64_t dimensione) noexcept { file_.riserva(dimensione); }
@@ -68,8 +83,8 @@ class file_temporaneo {
 
 // sostituisci_file: makes the file at percorso hold exactly contenuto. The bytes
 // go in one write into a file_temporaneo, which is then renamed over the old
-// name. Throws std::system_error on failure (and then leaves the old file, if
-// any, as it was).
+// file, keeping what file_temporaneo keeps of it. Throws std::system_error on
+// failure (and then leaves the old file, if any, as it was).
 void sostituisci_file(const std::filesystem::path& percorso, std::string_view contenuto);
 
 // The largest file leggi_file reads unless told otherwise. A real line file of

@@ -66,7 +66,23 @@ file_nuovo temporaneo_accanto(const std::filesystem::path& percorso) {
 }  // namespace
 
 file_temporaneo::file_temporaneo(std::filesystem::path percorso)
-    : percorso_(std::move(percorso)), file_(temporaneo_accanto(percorso_)) {}
+    : percorso_(sostituibile(percorso)), file_(temporaneo_accanto(percorso_)) {
+  file_.imita(percorso_);
+}
+
+void rifiuta_sostituzione(const std::filesystem::path& percorso, int errore, const std::string& perche) {
+  // Not system_error's own message, which would append the code's English
+  // name after the way out.
+  class rifiuto : public std::system_error {
+   public:
+    rifiuto(int e, std::string m) : std::system_error(e, std::generic_category()), messaggio_(std::move(m)) {}
+    const char* what() const noexcept override { return messaggio_.c_str(); }
+
+   private:
+    std::string messaggio_;
+  };
+  throw rifiuto(errore, "cannot replace " + testo_percorso(percorso) + ": " + perche);
+}
 
 void sostituisci_file(const std::filesystem::path& percorso, std::string_view contenuto) {
   file_temporaneo f(percorso);

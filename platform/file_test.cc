@@ -30,6 +30,22 @@ TEST(SostituisciFile, FailureLeavesWhatStoodThereAndNoTemporary) {
   EXPECT_EQ(dir.elenco(), std::vector<std::string>{"a.dat"});
 }
 
+// A read-only file is refused, on every system, and stays as it was.
+TEST(SostituisciFile, ReadOnlyFileIsRefusedAndKept) {
+  cartella_temporanea dir;
+  test::scrivi(dir / "a.txt", "mine");
+  std::filesystem::permissions(dir / "a.txt", std::filesystem::perms::owner_read);
+  try {
+    sostituisci_file(dir / "a.txt", "new");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("it is read-only"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(test::leggi(dir / "a.txt"), "mine");
+  EXPECT_EQ(dir.elenco(), std::vector<std::string>{"a.txt"});
+  std::filesystem::permissions(dir / "a.txt", std::filesystem::perms::owner_all);
+}
+
 TEST(SostituisciFile, MissingFolderIsAnError) {
   cartella_temporanea dir;
   EXPECT_THROW(sostituisci_file(dir / "no" / "a.dat", "x"), std::system_error);
