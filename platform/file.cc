@@ -4,7 +4,9 @@
 #include "platform/file_comune.h"
 #include "platform/percorso.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,10 +125,39 @@ std::filesystem::path sostituibile(const std::filesystem::path& percorso) {
   return bersaglio;
 }
 
+bool file_nuovo::tieni() {
+  // The lock lasts as long as the descriptor. One who found the file before
+  // it was locked may have taken it for a dead run's and removed it.
+  struct stat st;
+  return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 void file_temporaneo::conferma() {
-  file_.chiudi();
+  // Renamed while still open, and so still held: a run that cleans the
+  // folder never takes it for a dead run's between the two steps.
   if (::rename(file_.percorso().c_str(), percorso_.c_str()) != 0)
     fallisci_rimuovendo(file_.percorso(), "cannot replace", percorso_);
+  file_.chiudi();
+}
+
+void rimuovi_temporanei_morti(const std::filesystem::path& cartella) noexcept {
+  DIR* d = ::opendir(cartella.empty() ? "." : cartella.c_str());
+  if (d == nullptr) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* voce = ::readdir(d)) {
+    if (!nome_temporaneo(voce->d_name)) continue;
+    const int fd = ::openat(dfd, voce->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat aperto, ora;
+    // Removed only while locked here, and only when the name still leads to
+    // the file that was locked.
+    if (::fstat(fd, &aperto) == 0 && S_ISREG(aperto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, voce->d_name, &ora, AT_SYMLINK_NOFOLLOW) == 0 && ora.st_ino == aperto.st_ino &&
+        ora.st_dev == aperto.st_dev)
+      ::unlinkat(dfd, voce->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 namespace {

@@ -35,6 +35,12 @@ class file_nuovo {
   // failure (and then removes the file).
   void chiudi();
 
+  // Marks the file as in use by this process for as long as it is open, so
+  // that rimuovi_temporanei_morti passes over it. False when another process
+  // removed it first (it was taken for a dead run's): the caller makes
+  // another.
+  bool tieni();
+
   // Gives the file the permission bits of the file at vecchio, and its owner
   // and group where the system allows; nothing when vecchio does not exist.
   // Before anything is written, so that the new bytes are never readable by
@@ -80,6 +86,16 @@ class file_temporaneo {
   std::filesystem::path percorso_;
   file_nuovo file_;  // under the temporary name
 };
+
+// The temporary names of file_temporaneo: the target's name, then
+// ".tracciato.tmp-" and six characters that differ from run to run.
+inline constexpr std::string_view segno_temporaneo = ".tracciato.tmp-";
+
+// rimuovi_temporanei_morti: removes from cartella the temporary files of
+// file_temporaneo that no live process holds: those a run left when it was
+// killed or crashed. A live run's are passed over. Every file_temporaneo
+// does this in its folder first. Never throws.
+void rimuovi_temporanei_morti(const std::filesystem::path& cartella) noexcept;
 
 // sostituisci_file: makes the file at percorso hold exactly contenuto. The bytes
 // go in one write into a file_temporaneo, which is then renamed over the old

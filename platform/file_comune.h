@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tracciato {
 
 // The reason a file over massimo bytes is refused.
 std::string troppo_grande(std::size_t massimo, std::uintmax_t dimensione);
+
+// Whether nome (a file name, no folder) is one of file_temporaneo's.
+bool nome_temporaneo(std::string_view nome);
 
 // sostituibile: the file a file_temporaneo for percorso replaces: percorso,
 // or the file its chain of symbolic links leads to. Throws std::system_error

@@ -125,6 +125,24 @@ fs::path sostituibile(const fs::path& percorso) {
   return bersaglio;
 }
 
+// An open file cannot be deleted by another process here: the C runtime
+// opens without FILE_SHARE_DELETE. That is the hold.
+bool file_nuovo::tieni() { return true; }
+
+void rimuovi_temporanei_morti(const fs::path& cartella) noexcept {
+  std::error_code e;
+  for (fs::directory_iterator i(cartella.empty() ? fs::path(".") : cartella, e), fine; !e && i != fine;
+       i.increment(e)) {
+    const fs::path& p = i->path();
+    const std::wstring nome = p.filename().wstring();
+    // The name's characters are ASCII: others need no conversion to rule out.
+    if (std::any_of(nome.begin(), nome.end(), [](wchar_t c) { return c > 127; })) continue;
+    if (!nome_temporaneo(std::string(nome.begin(), nome.end()))) continue;
+    // Fails, and leaves the file, while a live run holds it open.
+    ::DeleteFileW(p.wstring().c_str());
+  }
+}
+
 void file_temporaneo::conferma() {
   file_.chiudi();
   if (!::MoveFileExW(file_.percorso().wstring().c_str(), percorso_.wstring().c_str(),
