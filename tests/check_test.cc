@@ -219,6 +219,15 @@ TEST(Check, FixWritesACorrectedCopyAndTheInputOnlyInPlace) {
   e = test::esegui_tracciato({"check", "--line", "S_linea.txt", "--fix", "--in-place", "--input-encoding", "utf-8"},
                              t.percorso());
   EXPECT_EQ(test::leggi(t / "S_linea.txt"), "\xEF\xBB\xBF" + dopo) << e.errori;
+
+  // A fix that brings the next to light is followed by it in the same run: the
+  // keyword mended, then its record's position off the 50 m grid.
+  std::string treno = test::leggi(fixtures / "treno.txt");
+  treno.replace(treno.find("segnale,  3000"), 14, "segnal, 3010");
+  test::scrivi(t / "S_T-.txt", treno);
+  e = test::esegui_tracciato({"check", "--train", "S_T-.txt", "--fix", "--in-place"}, t.percorso());
+  EXPECT_NE(e.errori.find("wrote S_T-.txt (2 fixes)"), std::string::npos) << e.errori;
+  EXPECT_NE(test::leggi(t / "S_T-.txt").find("\r\nsegnale, 3000, 1,"), std::string::npos) << test::leggi(t / "S_T-.txt");
 }
 
 TEST(Check, CompileShowsTheFirstFaultAndPointsToCheck) {
