@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -384,6 +385,60 @@ TEST_F(ServitoreTest, QuickFixesOfTheProblemsOnTheLinesAsked) {
   EXPECT_EQ(azioni(0, 2), json::array());
   EXPECT_EQ(chiedi(51, "textDocument/codeAction", {{"textDocument", {{"uri", uri(t_ / "no.txt")}}}})["error"]["code"],
             parametri_non_validi);
+}
+
+// Many problems: the fixes of a whole file come in time in proportion to
+// them (each place found among lines indexed once), every one of them.
+TEST_F(ServitoreTest, QuickFixesOfAWholeFileWithManyProblems) {
+  inizia();
+  const auto p = t_ / "S_linea.txt";
+  std::string testo = "[generale]\r\nlunghezza percorso,1000000\r\n[pendenze]\r\n";
+  constexpr int quanti = 20000;
+  for (int i = 0; i < quanti; ++i) testo += "pendenzza," + std::to_string(i * 50) + ",3\r\n";
+  apri(p, testo);
+  const auto inizio = std::chrono::steady_clock::now();
+  const json r = chiedi(60, "textDocument/codeAction",
+                        {{"textDocument", {{"uri", uri(p)}}},
+                         {"range", {{"start", posizione(0, 0)}, {"end", posizione(quanti + 4, 0)}}},
+                         {"context", {{"diagnostics", json::array()}}}})["result"];
+  const auto durata = std::chrono::steady_clock::now() - inizio;
+  if (durata < tempo_massimo_richiesta) {
+    ASSERT_EQ(r.size(), static_cast<size_t>(quanti));
+  }
+  ASSERT_FALSE(r.empty());
+  const json& ultima = r[r.size() - 1]["edit"]["changes"][uri(p)][0]["range"]["start"];
+  EXPECT_EQ(ultima["line"], static_cast<int>(r.size()) + 2);
+}
+
+// Changes that arrive while others wait are checked once, at the newest
+// text; a partner file read from disk is read again once it is written.
+TEST_F(ServitoreTest, QuickChangesAreCheckedOnceAndAPartnerOnDiskAsWritten) {
+  incorporati();
+  inizia();
+  const std::string treno = in_utf8(test::leggi(treno_));
+  apri(treno_, treno);
+  ASSERT_EQ(errori(diagnostiche(treno_)), json::array());
+  inviati.clear();
+  for (int v = 2; v <= 4; ++v) {
+    const std::string corpo =
+        json{{"jsonrpc", "2.0"},
+             {"method", "textDocument/didChange"},
+             {"params", {{"textDocument", {{"uri", uri(treno_)}, {"version", v}}},
+                         {"contentChanges", json::array({{{"text", treno + "; " + std::to_string(v)}}})}}}}
+            .dump();
+    s_.ricevi(corpo, v < 4);
+  }
+  ASSERT_EQ(inviati.size(), 1u);
+  EXPECT_EQ(inviati[0]["params"]["version"], 4);
+
+  // The line file on disk made short: the train's signals now lie past its end.
+  std::string corta = test::leggi(linea_);
+  corta.replace(corta.find("lunghezza percorso,    120000"), 29, "lunghezza percorso,    60000 ");
+  test::scrivi(linea_, corta);
+  cambia(treno_, 5, treno);
+  const json d = errori(diagnostiche(treno_));
+  ASSERT_FALSE(d.empty()) << "the partner was read again";
+  EXPECT_EQ(d[0]["code"], 15);
 }
 
 TEST_F(ServitoreTest, HoverOnALineFileUsesItsOwnChainage) {

@@ -125,6 +125,14 @@ std::filesystem::path sostituibile(const std::filesystem::path& percorso) {
   return bersaglio;
 }
 
+std::optional<impronta> impronta_file(const std::filesystem::path& percorso) noexcept {
+  struct stat st;
+  if (::stat(percorso.c_str(), &st) != 0) return std::nullopt;
+  return impronta{.identita = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 40),
+                  .dimensione = static_cast<uint64_t>(st.st_size),
+                  .modifica = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool file_nuovo::tieni() {
   // The lock lasts as long as the descriptor. One who found the file before
   // it was locked may have taken it for a dead run's and removed it.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -147,6 +148,17 @@ class file_in_lettura {
 void verifica_leggibile(const std::filesystem::path& percorso, std::size_t massimo = massimo_ingresso);
 
 bool esiste_file(const std::filesystem::path& percorso);
+
+// impronta_file: what a write of a file changes: its identity, size and last
+// modification; nullopt when there is no such file. Two equal impronte of a
+// path mean its bytes were not written in between.
+struct impronta {
+  uint64_t identita = 0;
+  uint64_t dimensione = 0;
+  int64_t modifica = 0;  // nanoseconds, or the system's finest unit
+  bool operator==(const impronta&) const = default;
+};
+std::optional<impronta> impronta_file(const std::filesystem::path& percorso) noexcept;
 
 // cancella_file: deletes the file when it exists. Never throws: a file that is
 // already gone is not a failure. Returns true iff no file remains.

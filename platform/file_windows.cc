@@ -129,6 +129,16 @@ fs::path sostituibile(const fs::path& percorso) {
 // opens without FILE_SHARE_DELETE. That is the hold.
 bool file_nuovo::tieni() { return true; }
 
+std::optional<impronta> impronta_file(const fs::path& percorso) noexcept {
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  if (!::GetFileAttributesExW(percorso.wstring().c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+  const auto unisci = [](DWORD alto, DWORD basso) { return (static_cast<uint64_t>(alto) << 32) | basso; };
+  return impronta{.identita = 0,
+                  .dimensione = unisci(a.nFileSizeHigh, a.nFileSizeLow),
+                  .modifica = static_cast<int64_t>(unisci(a.ftLastWriteTime.dwHighDateTime,
+                                                          a.ftLastWriteTime.dwLowDateTime))};
+}
+
 void rimuovi_temporanei_morti(const fs::path& cartella) noexcept {
   std::error_code e;
   for (fs::directory_iterator i(cartella.empty() ? fs::path(".") : cartella, e), fine; !e && i != fine;

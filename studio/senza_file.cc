@@ -23,6 +23,7 @@ void file_nuovo::scrivi(std::string_view, uint64_t) { nessun_file(percorso_); }
 void file_nuovo::chiudi() { nessun_file(percorso_); }
 void file_nuovo::imita(const std::filesystem::path&) {}
 bool file_nuovo::tieni() { return true; }
+std::optional<impronta> impronta_file(const std::filesystem::path&) noexcept { return std::nullopt; }
 void rimuovi_temporanei_morti(const std::filesystem::path&) noexcept {}
 void crea_file(const std::filesystem::path& percorso, std::string_view) { nessun_file(percorso); }
 file_temporaneo::file_temporaneo(std::filesystem::path percorso)
