@@ -314,4 +314,31 @@ std::string correggi(std::string_view testo, tipo_file file, std::span<const pro
   return applica(testo, prese);
 }
 
+testi_corretti correggi_tutto(std::vector<testo_sorgente> testi, std::span<const tipo_file> tipi,
+                              std::vector<problema> problemi,
+                              const std::function<std::vector<problema>(const std::vector<testo_sorgente>&)>& ricontrolla) {
+  testi_corretti r;
+  r.applicate.assign(testi.size(), 0);
+  for (int passo = 0; passo < passi_correzione; ++passo) {
+    bool cambiato = false;
+    for (size_t i = 0; i < testi.size(); ++i) {
+      testo_sorgente& t = testi[i];
+      if (!t.guasto.empty()) continue;
+      std::vector<problema> suoi;
+      for (const problema& p : problemi)
+        if (p.file == t.nome) suoi.push_back(p);
+      int n = 0;
+      std::string fatto = correggi(t.dati, tipi[i], suoi, &n);
+      if (n == 0 || fatto == t.dati) continue;
+      t.dati = std::move(fatto);
+      r.applicate[i] += n;
+      cambiato = true;
+    }
+    if (!cambiato) break;
+    problemi = ricontrolla(testi);
+  }
+  r.testi = std::move(testi);
+  return r;
+}
+
 }  // namespace tracciato

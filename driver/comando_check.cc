@@ -28,35 +28,18 @@ void aggiungi_ritmi(CLI::App* c, opzioni_controllo& o) {
 
 // check --fix: each file given, with the exact fixes of its problems applied,
 // written to uscita or over itself (sul_posto); in its own encoding, and with
-// its own line ends, as only the edited bytes change. A fix may bring the
-// next to light (a keyword mended, then its record's position off the grid),
-// so the file is checked again and fixed until no fix is left, in a bounded
-// number of passes. ricontrolla gives the problems of the texts as they stand.
-void scrivi_corretti(const std::vector<problema>& problemi, std::vector<testo_sorgente> testi,
+// its own line ends, as only the edited bytes change; fixed until no fix is
+// left (correggi_tutto). ricontrolla gives the problems of the texts as they
+// stand.
+void scrivi_corretti(const std::vector<problema>& problemi, const std::vector<testo_sorgente>& dati,
                      const std::vector<std::pair<std::filesystem::path, tipo_file>>& file, codifica_ingresso codifica,
                      const std::filesystem::path& uscita, bool sul_posto,
                      const std::function<std::vector<problema>(const std::vector<testo_sorgente>&)>& ricontrolla) {
-  constexpr int passi_massimi = 8;
-  std::vector<int> fatti(file.size(), 0);
-  std::vector<problema> ora = problemi;
-  for (int passo = 0; passo < passi_massimi; ++passo) {
-    bool cambiato = false;
-    for (size_t i = 0; i < file.size(); ++i) {
-      testo_sorgente& t = testi[i];
-      if (!t.guasto.empty()) continue;
-      std::vector<problema> suoi;
-      for (const problema& p : ora)
-        if (p.file == t.nome) suoi.push_back(p);
-      int n = 0;
-      std::string fatto = correggi(t.dati, file[i].second, suoi, &n);
-      if (n == 0 || fatto == t.dati) continue;
-      t.dati = std::move(fatto);
-      fatti[i] += n;
-      cambiato = true;
-    }
-    if (!cambiato) break;
-    ora = ricontrolla(testi);
-  }
+  std::vector<tipo_file> tipi;
+  for (const auto& f : file) tipi.push_back(f.second);
+  const testi_corretti c = correggi_tutto(dati, tipi, problemi, ricontrolla);
+  const std::vector<testo_sorgente>& testi = c.testi;
+  const std::vector<int>& fatti = c.applicate;
   for (size_t i = 0; i < file.size(); ++i) {
     const testo_sorgente& t = testi[i];
     if (!t.guasto.empty()) continue;

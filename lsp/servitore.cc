@@ -124,7 +124,7 @@ void servitore::richiesta(const json& id, const std::string& metodo, const json&
              {"completionProvider", {{"triggerCharacters", json::array({"["})}}},
              {"documentSymbolProvider", true},
              {"documentFormattingProvider", true},
-             {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
+             {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix", "source.fixAll"})}}}}},
            {"serverInfo", {{"name", "tracciato"}}}});
     }
     if (metodo == "shutdown") {
@@ -364,9 +364,40 @@ json servitore::azioni(const documento& d, const json& parametri) const {
     return json{{"line", riga}, {"character", o - inizio}};
   };
   const tipo_file file = d.genere == genere_file::linea ? tipo_file::linea : tipo_file::treno;
+  // The kinds asked for: quick fixes unless told otherwise; the fix of the
+  // whole file, which checks the file again after each pass, only when asked.
+  bool rapide = true, tutte = false;
+  if (const json::json_pointer solo("/context/only"); parametri.contains(solo) && parametri.at(solo).is_array()) {
+    rapide = tutte = false;
+    for (const json& k : parametri.at(solo)) {
+      const std::string genere = k.is_string() ? k.get<std::string>() : "";
+      rapide = rapide || genere == "quickfix";
+      tutte = tutte || genere == "source" || genere == "source.fixAll";
+    }
+  }
+  const std::vector<problema> problemi = problemi_di(d);
+  if (tutte) {
+    // As check --fix does: fixed, checked again and fixed until no fix is left.
+    const tipo_file tipi[] = {file};
+    const testi_corretti c = correggi_tutto(
+        {testo_sorgente{d.nome(), d.dati, {}}}, tipi, problemi, [&](const std::vector<testo_sorgente>& t) {
+          documento corretto = d;
+          corretto.dati = t[0].dati;
+          return problemi_di(corretto);
+        });
+    if (c.applicate[0] > 0)
+      lista.push_back({{"title", "Apply every exact fix (" + std::to_string(c.applicate[0]) + ")"},
+                       {"kind", "source.fixAll"},
+                       {"edit",
+                        {{"changes",
+                          {{d.uri, json::array({{{"range", {{"start", {{"line", 0}, {"character", 0}}},
+                                                            {"end", posizione(d.dati.size())}}},
+                                                 {"newText", in_utf8(c.testi[0].dati)}}})}}}}}});
+  }
+  if (!rapide) return lista;
   // On a huge document, what is ready within the bound is the answer.
   const auto scadenza = std::chrono::steady_clock::now() + tempo_massimo_richiesta;
-  for (const problema& p : problemi_di(d)) {
+  for (const problema& p : problemi) {
     if (p.riga - 1 < da || p.riga - 1 > a) continue;
     if (std::chrono::steady_clock::now() > scadenza) break;
     const std::vector<correzione> cc = correzioni(p, d.dati, file);

@@ -95,7 +95,7 @@ TEST_F(ServitoreTest, LifecycleAndTheCapabilitiesItHas) {
   EXPECT_TRUE(c["completionProvider"].is_object());
   EXPECT_EQ(c["documentSymbolProvider"], true);
   EXPECT_EQ(c["documentFormattingProvider"], true);
-  EXPECT_EQ(c["codeActionProvider"]["codeActionKinds"], json::array({"quickfix"}));
+  EXPECT_EQ(c["codeActionProvider"]["codeActionKinds"], json::array({"quickfix", "source.fixAll"}));
   // Nothing it does not serve.
   for (const char* p : {"definitionProvider", "referencesProvider", "renameProvider", "semanticTokensProvider"})
     EXPECT_FALSE(c.contains(p)) << p;
@@ -383,6 +383,19 @@ TEST_F(ServitoreTest, QuickFixesOfTheProblemsOnTheLinesAsked) {
     EXPECT_EQ(e[0]["newText"], attese[i].nuovo) << x;
   }
   EXPECT_EQ(azioni(0, 2), json::array());
+
+  // The fix of the whole file, asked for alone, fixes as check --fix does:
+  // until no fix is left (the keyword, then the position it brings to light).
+  cambia(p, 2, "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenzza,  120, 2\r\n[fine]\r\n");
+  const json tutto = chiedi(52, "textDocument/codeAction",
+                            {{"textDocument", {{"uri", uri(p)}}},
+                             {"range", {{"start", posizione(0, 0)}, {"end", posizione(0, 0)}}},
+                             {"context", {{"diagnostics", json::array()}, {"only", json::array({"source.fixAll"})}}}})["result"];
+  ASSERT_EQ(tutto.size(), 1u) << tutto;
+  EXPECT_EQ(tutto[0]["kind"], "source.fixAll");
+  const json& e = tutto[0]["edit"]["changes"][uri(p)][0];
+  EXPECT_EQ(e["range"]["end"], posizione(5, 0));
+  EXPECT_EQ(e["newText"], "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza,  100, 2\r\n[fine]\r\n");
   EXPECT_EQ(chiedi(51, "textDocument/codeAction", {{"textDocument", {{"uri", uri(t_ / "no.txt")}}}})["error"]["code"],
             parametri_non_validi);
 }
