@@ -69,6 +69,24 @@ TEST(Correzioni, NoFixWithoutAnExactOneAndNeverTwoEditsOnOnePlace) {
     }
 }
 
+// The word a fix writes travels on the problem, not in its hint: a hint worded
+// otherwise (a translation) fixes the same, and without the word nothing is fixed.
+TEST(Correzioni, TheWordComesWithTheProblemNotFromItsHint) {
+  const std::string testo = "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenzza,0,3\r\npendenza, 120,3\r\n";
+  const std::string dopo = "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza,0,3\r\npendenza, 100,3\r\n";
+  std::vector<problema> problemi = controlla(testo_sorgente{"S_linea.txt", testo, ""}, std::nullopt);
+  std::erase_if(problemi, [](const problema& p) { return p.avviso != a_parola_ignota && p.avviso != a_fuori_griglia; });
+  ASSERT_EQ(problemi.size(), 2u);
+  for (problema& p : problemi) p.suggerimento = "forse `pendenzza` o 150?";
+  int n = 0;
+  EXPECT_EQ(correggi(testo, tipo_file::linea, problemi, &n), dopo);
+  EXPECT_EQ(n, 2);
+  for (problema& p : problemi) {
+    p.parola.clear();
+    EXPECT_TRUE(correzioni(p, testo, tipo_file::linea).empty()) << p.messaggio;
+  }
+}
+
 // The bytes of the cell grid and the record table of a compile, and the track plan's length.
 std::string binari(const std::string& linea, const std::string& treno) {
   const compilazione c = compila_in_memoria({"S_linea.txt", linea, ""}, {"S_T-.txt", treno, ""}, "S", "1", 1);
