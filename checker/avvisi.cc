@@ -177,7 +177,7 @@ class avvisi {
       if (classe != 0)
         avviso(a_curva_mano, v, x, std::nullopt,
                {std::string(x.parola), std::string(1, classe), sinistra ? "s" : "d", sinistra ? "d" : "s"}, 0,
-               {static_cast<uint8_t>(sinistra ? 0 : 1), 0});
+               {sinistra ? 0 : 1, 0});
     }
     if (x.numeri.size() < 2) return;
     if (x.n(1) <= 0) avviso(a_curva_nulla, v, x, x.n(0), {n(x.n(1))}, v.colonna_numero(x, 1));
@@ -238,7 +238,7 @@ class avvisi {
           posizione(v, x, a, false, "adhesion");
           if (x.numeri.size() == 2 && (x.n(1) < 0 || x.n(1) > 100))
             avviso(a_aderenza, v, x, a, {n(x.n(1)), n(basso8(x.n(1)))}, v.colonna_numero(x, 1),
-                   {static_cast<uint8_t>(x.n(1) > 255 || x.n(1) < 0 ? 1 : 0), 0});
+                   {x.n(1) > 255 || x.n(1) < 0 ? 1 : 0, 0});
           break;
         case genere_voce::segnale:
           posizione(v, x, a, true, "signal");
@@ -349,7 +349,7 @@ class avvisi {
         avviso(a_sopra_il_rallentamento, v, r, r.n(0),
                {n(r.n(0)), n(int64_t{r.n(0)} + r.n(2)), segnale ? n(x.n(0)) : std::string(x.testo), n(x.riga),
                 n(it->first)},
-               v.colonna_numero(r, 2), {static_cast<uint8_t>(segnale ? 0 : 1), 0});
+               v.colonna_numero(r, 2), {segnale ? 0 : 1, 0});
       }
     }
   }
@@ -382,7 +382,7 @@ class avvisi {
         avviso(a_sotto_la_stazione, l, x, x.n(0),
                {std::string(x.testo), testo_luogo(c_.modello(), x.n(0), formato_di(x.tipo).cella, "\x96"),
                 std::string(s.testo), t.nome, n(s.riga)},
-               l.colonna_numero(x, 0), {static_cast<uint8_t>(x.tipo == genere_voce::cartello ? 0 : 1), 0});
+               l.colonna_numero(x, 0), {x.tipo == genere_voce::cartello ? 0 : 1, 0});
       }
     }
   }

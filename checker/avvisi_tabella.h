@@ -97,8 +97,8 @@ enum numero_avviso : int32_t {
 // The quick fix a warning has, as byte edits of the file (checker/correzioni.h).
 enum class correzione_avviso : uint8_t {
   nessuna,
-  parola,         // the keyword field becomes the row's word
-  numero,         // the number field at fault becomes the row's word (a position onto the grid)
+  parola,         // the keyword field becomes the problem's word (problema::parola)
+  numero,         // the number field at fault becomes the problem's word (a position on the grid)
   virgola,        // a decimal comma: the whole part alone, or the next whole number
   togli_riga,     // the line is deleted
   in_sezione,     // the record moves to the end of its own section
@@ -119,9 +119,10 @@ struct voce_avviso {
   // listed, and the other says how many were left out.
   numero_avviso segue_da = a_nessuno;
   correzione_avviso correzione = correzione_avviso::nessuna;
-  // For parola and numero: which value is the word the fix writes; with
-  // fewer values than that there is no fix. For numero: which number field
-  // of the record is at fault when the problem has no column past the keyword.
+  // For parola and numero: which value is the word the fix writes, carried
+  // by the problem as its parola; given fewer values, the problem has none
+  // and no fix. For numero: which number field of the record is at fault
+  // when the problem has no column past the keyword.
   int8_t valore_parola = -1;
   int8_t campo = 0;
 };

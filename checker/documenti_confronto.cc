@@ -79,7 +79,7 @@ std::string in_parole_ordine(const std::string& c) {
 void confronta(std::vector<problema>& p, const documento_trovato& d, numero_avviso n,
                const std::vector<riga_confronto>& attese, const std::vector<riga_confronto>& trovate,
                std::string (*parole)(const std::string&)) {
-  const auto avviso = [&](int32_t riga, std::vector<std::string> valori, uint8_t forma) {
+  const auto avviso = [&](int32_t riga, std::vector<std::string> valori, int forma) {
     problema x = crea_avviso(n, std::move(valori), {forma, 0});
     x.file = d.nome;
     x.riga = riga;

@@ -13,8 +13,8 @@ namespace tracciato {
 
 // Which of its row's forms a warning is told in.
 struct forma_avviso {
-  uint8_t messaggio = 0;
-  uint8_t suggerimento = 0;
+  int messaggio = 0;
+  int suggerimento = 0;
 };
 
 // Warning n, its message and hint built from its row with valori ({0} the

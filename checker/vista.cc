@@ -242,9 +242,9 @@ class lettura_vista {
       avviso(a_parola_in_campo_in_piu, v.riga, c,
              {citazione(testo), std::string(f.parola), std::string(g.parola), std::to_string(g.campi.size()),
               std::to_string(f.campi.size()), f.elenco_campi()},
-             {0, static_cast<uint8_t>(v.tipo == genere_voce::stazione || v.tipo == genere_voce::cartello ? 2
+             {0, v.tipo == genere_voce::stazione || v.tipo == genere_voce::cartello ? 2
                                       : f.campi.size() == 1                                          ? 1
-                                                                                                     : 0)});
+                                                                                                     : 0});
       return;
     }
     if (v.tipo == genere_voce::stazione) {
@@ -275,7 +275,7 @@ class lettura_vista {
     const std::string n = std::to_string(quanti);
     avviso(a_campi_in_piu, v.riga, col,
            {std::string(f.parola), n, citazione(primo), std::to_string(f.campi.size()), f.elenco_campi()},
-           {static_cast<uint8_t>(quanti > 1 ? 0 : 1), static_cast<uint8_t>(f.campi.size() == 1 ? 1 : 0)});
+           {quanti > 1 ? 0 : 1, f.campi.size() == 1 ? 1 : 0});
   }
 
   // A keyword field that the loader reads as nothing.
