@@ -38,7 +38,6 @@ problema crea_avviso(numero_avviso n, std::vector<std::string> valori, forma_avv
   problema p;
   p.livello = v.livello;
   p.avviso = n;
-  p.sigla = sigla_avviso(n);
   p.messaggio = riempi(v.messaggi.at(static_cast<size_t>(forma.messaggio)), valori);
   p.suggerimento = riempi(v.suggerimenti.at(static_cast<size_t>(forma.suggerimento)), valori);
   if (v.valore_parola >= 0 && static_cast<size_t>(v.valore_parola) < valori.size())

@@ -17,7 +17,6 @@ struct problema {
   gravita livello = gravita::errore;
   std::optional<int32_t> codice;     // the fault number, where the compile would record one
   numero_avviso avviso = a_nessuno;  // the warning's row in tabella_avvisi; a_nessuno for errors
-  std::string sigla;                 // the warning's code as shown (sigla_avviso); empty for errors
   std::string file;                  // the file's display name
   int32_t riga = 0;                  // 1-based; 0 = the file as a whole
   int32_t colonna = 0;               // 1-based byte column of the field at fault; 0 = unknown
@@ -26,6 +25,9 @@ struct problema {
   std::string messaggio;             // one sentence: what is wrong (Windows-1252, as the files)
   std::string suggerimento;          // what to do; may be empty
   std::string parola;                // the word the warning's quick fix writes (its row says where); may be empty
+
+  // The warning's code as shown, W and its number; empty for errors.
+  std::string sigla() const { return sigla_avviso(avviso); }
 };
 
 struct opzioni_controllo {

@@ -62,7 +62,7 @@ TEST(Correzioni, NoFixWithoutAnExactOneAndNeverTwoEditsOnOnePlace) {
   // The whole part, or the next whole number.
   const testo_sorgente s{"S_linea.txt", "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza, 0, 2,5\r\n", ""};
   for (const problema& p : controlla(s, std::nullopt))
-    if (p.sigla == "W108") {
+    if (p.avviso == a_virgola_decimale) {
       const auto c = correzioni(p, s.dati, tipo_file::linea);
       ASSERT_EQ(c.size(), 2u);
       EXPECT_TRUE(applica(s.dati, c[1].modifiche).ends_with("pendenza, 0, 3\r\n")) << applica(s.dati, c[1].modifiche);
@@ -100,7 +100,9 @@ TEST(Correzioni, APositionPutWhereTheCompilePlacesItCompilesToTheSameBytes) {
   for (uint64_t seme = 1; seme <= 40; ++seme) {
     const test::scenario_generato g = test::genera_scenario(seme);
     auto problemi = controlla(testo_sorgente{"S_linea.txt", g.linea, ""}, testo_sorgente{"S_T-.txt", g.treno, ""});
-    std::erase_if(problemi, [](const problema& p) { return p.sigla != "W203" && p.sigla != "W214" && p.sigla != "W221"; });
+    std::erase_if(problemi, [](const problema& p) {
+      return p.avviso != a_fuori_griglia && p.avviso != a_fine_montagna_griglia && p.avviso != a_curva_griglia;
+    });
     auto di = [&](const char* nome) {
       std::vector<problema> v;
       std::copy_if(problemi.begin(), problemi.end(), std::back_inserter(v), [&](const problema& p) { return p.file == nome; });

@@ -145,7 +145,7 @@ comando registra_check(CLI::App& app, opzioni_globali& g) {
                 if (d) testi.push_back({d->nome, d->dati, ""});
             }
             std::erase_if(problemi, [&](const problema& p) {
-              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla) != o->permessi.end();
+              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla()) != o->permessi.end();
             });
             if (o->correggi) {
               std::vector<std::pair<std::filesystem::path, tipo_file>> file;
