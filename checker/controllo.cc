@@ -179,8 +179,8 @@ std::vector<problema> controlla(const std::optional<testo_sorgente>& linea,
   // Files swapped: the warning that says so, not the hundred consequences.
   if (c.scambiati)
     std::erase_if(c.problemi, [](const problema& p) { return p.riga > 0; });
-  // A route length far too short (kilometres for metres): the items past it
-  // follow from it; the first of them stands for the rest.
+  // What follows from another warning is not listed by the dozen: a route
+  // length far too short (kilometres for metres) stands for the items past it.
   togli_i_seguenti(c.problemi);
   fini_dei_campi(c);
 
