@@ -1,8 +1,9 @@
-// correzioni: the exact fixes of the problems whose hint names one edit, as
-// byte edits of the file's own text: the "did you mean" keyword, a position
-// moved onto the 50 m grid where the compile places it, a decimal comma, a
-// record moved into the section where it is read, a comment-looking line
-// deleted. The editor offers them as quick fixes; `check --fix` applies them.
+// correzioni: the exact fixes of the warnings whose row has one
+// (voce_avviso::correzione), as byte edits of the file's own text: the
+// keyword meant, a position moved onto the 50 m grid where the compile places
+// it (both the word the problem carries), a decimal comma, a record moved
+// into the section where it is read, a comment-looking line deleted. The
+// editor offers them as quick fixes; `check --fix` applies them.
 #pragma once
 
 #include <cstddef>

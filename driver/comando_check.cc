@@ -151,7 +151,7 @@ comando registra_check(CLI::App& app, opzioni_globali& g) {
                 if (d) testi.push_back({d->nome, d->dati, ""});
             }
             const auto permesso = [&](const problema& p) {
-              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla) != o->permessi.end();
+              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla()) != o->permessi.end();
             };
             std::erase_if(problemi, permesso);
             if (o->correggi) {

@@ -39,7 +39,7 @@ std::string pagina_da_sorgenti(const testo_sorgente& linea, const testo_sorgente
     v.posizione = p.posizione;
     v.testo = a_utf8(p.messaggio);
     if (p.codice) v.testo = "fault " + std::to_string(*p.codice) + ": " + v.testo;
-    if (!p.sigla.empty()) v.testo += " [" + p.sigla + "]";
+    if (p.avviso != a_nessuno) v.testo += " [" + p.sigla() + "]";
     if (!p.suggerimento.empty()) v.testo += "; " + a_utf8(p.suggerimento);
     pagina.problemi.push_back(std::move(v));
   }
