@@ -6,8 +6,8 @@
 
 #include "checker/interno.h"
 #include "model/numeri.h"
-#include "model/luogo.h"
-#include "model/regole.h"
+#include "regole/luogo.h"
+#include "regole/regole.h"
 #include "platform/testo.h"
 
 namespace tracciato {
@@ -74,20 +74,21 @@ class avvisi {
   }
 
   // An item's position: on the 50 m grid, and not past the route's end.
-  void posizione(const vista& v, const voce& x, int32_t p, bool piu_uno, std::string_view cosa) {
+  void posizione(const vista& v, const voce& x, int32_t p, std::string_view cosa) {
     if (p < 0) return;  // refused by the compile (26)
-    if (!multiplo(p, 50)) {
-      const int64_t letta = piu_uno ? (cella_di(p, 1) - 1) * 50 : cella_di(p) * 50;
+    // A station off the grid is the compile's fault 8.
+    if (const int64_t letta = posizione_letta(formato_di(x.tipo).cella, p); letta != p) {
       const int32_t sotto = p - p % 50;
       avviso("W203", v, x, p,
              std::string(cosa) + " position not on the 50 m grid: it is placed as if at " + m(letta),
              "write " + std::to_string(sotto) + " or " + std::to_string(sotto + 50), v.colonna_numero(x, 0));
     }
     // Beyond the grid itself it is the compile's fault 15, not a warning.
-    if (lunghezza_ && p > *lunghezza_ && (int64_t{p} + 100) <= cella_di(int64_t{*lunghezza_} + 7000) * 50)
+    if (lunghezza_ && p > *lunghezza_ && nella_griglia(p, x.tipo == genere_voce::stazione ? margine_stazione : margine_voce,
+                                                              ultima_cella_di(*lunghezza_)))
       avviso("W204", v, x, p,
-             std::string(cosa) + " past the end of the route (" + m(*lunghezza_) +
-                 "), in the 7000 m run-out beyond it",
+             std::string(cosa) + " past the end of the route (" + m(*lunghezza_) + "), in the " + m(coda_percorso) +
+                 " run-out beyond it",
              "check the position, or the route length in the line file", v.colonna_numero(x, 0));
   }
 
@@ -154,9 +155,9 @@ class avvisi {
                    "write the start first, then the end", v.colonna_numero(x, 1));
           break;
         case genere_voce::curva: curva(v, x, curva_prima); curva_prima = &x; break;
-        case genere_voce::pendenza: posizione(v, x, x.n(0), false, "gradient"); break;
+        case genere_voce::pendenza: posizione(v, x, x.n(0), "gradient"); break;
         case genere_voce::montagna:
-          posizione(v, x, x.n(0), false, "tunnel start");
+          posizione(v, x, x.n(0), "tunnel start");
           if (x.numeri.size() == 3 && x.n(1) <= x.n(0))
             avviso("W212", v, x, x.n(0), "the tunnel ends (" + m(x.n(1)) + ") before it starts", "write the start, then the end",
                    v.colonna_numero(x, 1));
@@ -180,7 +181,7 @@ class avvisi {
           }
           break;
         case genere_voce::indicatori:
-          posizione(v, x, x.n(0), true, "board");
+          posizione(v, x, x.n(0), "board");
           if (std::any_of(x.numeri.begin() + 1, x.numeri.end(), [](int32_t n) { return n < 0; }))
             avviso("W216", v, x, x.n(0), "a speed or stripe count of the board is negative", "speeds and stripes are 0 or more");
           else if (x.numeri.size() == 9 && (x.n(4) > 9 || x.n(8) > 9))
@@ -188,7 +189,7 @@ class avvisi {
                    "write 0 to 9 stripes", v.colonna_numero(x, x.n(4) > 9 ? 4 : 8));
           break;
         case genere_voce::cartello:
-          posizione(v, x, x.n(0), true, "sign");
+          posizione(v, x, x.n(0), "sign");
           if (x.completa() && x.testo.empty()) avviso("W218", v, x, x.n(0), "the sign has no text", "write its inscription, such as (F)", x.colonna_testo);
           break;
         default: break;
@@ -267,7 +268,7 @@ class avvisi {
           if (a < 0) avviso("W226", v, x, std::nullopt, "the sand value is negative", "give 0 or more", v.colonna_numero(x, 0));
           break;
         case genere_voce::velocita:
-          posizione(v, x, a, false, "speed limit");
+          posizione(v, x, a, "speed limit");
           if (x.numeri.size() == 2 && x.n(1) <= 0)
             avviso("W227", v, x, a, "a speed limit of " + std::to_string(x.n(1)) + " km/h stops the train", "give the line speed in km/h",
                    v.colonna_numero(x, 1));
@@ -280,14 +281,14 @@ class avvisi {
                    "write a multiple of 5", v.colonna_numero(x, 1));
           break;
         case genere_voce::aderenza:
-          posizione(v, x, a, false, "adhesion");
+          posizione(v, x, a, "adhesion");
           if (x.numeri.size() == 2 && (x.n(1) < 0 || x.n(1) > 100))
             avviso("W230", v, x, a, "an adhesion of " + std::to_string(x.n(1)) + " % is not possible" +
                                 (x.n(1) > 255 || x.n(1) < 0 ? " (it is stored as " + std::to_string(basso8(x.n(1))) + ")" : ""),
                    "give a percentage from 0 to 100", v.colonna_numero(x, 1));
           break;
         case genere_voce::segnale:
-          posizione(v, x, a, true, "signal");
+          posizione(v, x, a, "signal");
           if (lunghezza_ && a == *lunghezza_)
             avviso("W231", v, x, a, "the signal stands at the route's end (" + m(a) + "), where the train never passes it",
                    "place it before the end of the route", v.colonna_numero(x, 0));
@@ -298,7 +299,7 @@ class avvisi {
                    "keep sx 1 or 2, dx 0 to 2, and d1, d2, d3 within 0 to 9");
           break;
         case genere_voce::rallentamento:
-          posizione(v, x, a, true, "slowdown");
+          posizione(v, x, a, "slowdown");
           if (x.numeri.size() >= 3 && x.n(1) <= 0)
             avviso("W233", v, x, a, "a slowdown at " + std::to_string(x.n(1)) + " km/h stops the train", "give its speed in km/h",
                    v.colonna_numero(x, 1));
@@ -316,9 +317,9 @@ class avvisi {
                      "give a slowdown speed below the line's limit", v.colonna_numero(x, 1));
           }
           break;
-        case genere_voce::abbattimento: posizione(v, x, a, false, "code point"); break;
+        case genere_voce::abbattimento: posizione(v, x, a, "code point"); break;
         case genere_voce::stazione:
-          if (lunghezza_ && a > *lunghezza_) posizione(v, x, a, false, "station");
+          if (lunghezza_ && a > *lunghezza_) posizione(v, x, a, "station");
           if (lunghezza_ && a == *lunghezza_)
             avviso("W236", v, x, a, "the station stands at the route's end (" + m(a) + "): its platform lies past the end",
                    "place it at least half its length before the end", v.colonna_numero(x, 0));
@@ -384,16 +385,12 @@ class avvisi {
     // The cells of the signals and station cells, in order, to look each slowdown's span up in.
     std::vector<std::pair<int64_t, const voce*>> celle;
     celle.reserve(static_cast<size_t>(conta(genere_voce::segnale) + conta(genere_voce::stazione)));
-    bool prima = true;
     for (const voce& x : v.voci) {
       if (x.tipo == genere_voce::segnale && !x.numeri.empty()) {
-        celle.emplace_back(cella_di(x.n(0), 1), &x);
+        celle.emplace_back(cella_della_voce(formato_di(x.tipo).cella, x.n(0)), &x);
       } else if (x.tipo == genere_voce::stazione && x.numeri.size() > c::flag3) {
-        const int32_t tipo = x.n(c::tipo);
-        const bool terzo = !prima && tipo != 5 && tipo != 6 && tipo != 7 && tipo != 8 && x.n(c::flag3) != 0;
-        prima = false;
-        if (con_cella_stazione(tipo))
-          celle.emplace_back(cella_della_stazione(estensione_stazione(tipo, x.n(0), x.n(c::lunghezza), terzo).fine), &x);
+        const int64_t n = cella_stazione_record(x.n(c::tipo), x.n(0), x.n(c::lunghezza), x.n(c::flag3) != 0);
+        if (n >= 0) celle.emplace_back(n, &x);
       }
     }
     // By cell, and in file order within a cell: the records stand in file
@@ -431,15 +428,10 @@ class avvisi {
     cartelli.reserve(static_cast<size_t>(std::count_if(l.voci.begin(), l.voci.end(), sul_cartello)));
     for (const voce& x : l.voci)
       if (sul_cartello(x)) cartelli.emplace_back(cella_della_voce(formato_di(x.tipo).cella, x.n(0)), &x);
-    bool prima = true;
     for (const voce& s : t.voci) {
       if (s.tipo != genere_voce::stazione || s.numeri.size() <= c::flag3) continue;
-      const int32_t tipo = s.n(c::tipo);
-      const bool terzo = !prima && tipo != 5 && tipo != 6 && tipo != 7 && tipo != 8 && s.n(c::flag3) != 0;
-      prima = false;
-      if (!con_cella_stazione(tipo)) continue;
-      const int64_t cella =
-          cella_della_stazione(estensione_stazione(tipo, s.n(0), s.n(c::lunghezza), terzo).fine);
+      const int64_t cella = cella_stazione_record(s.n(c::tipo), s.n(0), s.n(c::lunghezza), s.n(c::flag3) != 0);
+      if (cella < 0) continue;
       for (const auto& [cella_x, px] : cartelli) {
         if (cella_x != cella) continue;
         const voce& x = *px;

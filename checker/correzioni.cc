@@ -7,6 +7,7 @@
 #include "loader/campi.h"
 #include "model/numeri.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 namespace {
@@ -241,8 +242,8 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
     if (!x) return {};
     const riconosciuti v = riconosci_voci(file, false, x->parola.testo);
     if (v.empty()) return {};
-    const bool successiva = formato_di(v.front()).cella == cella_voce::successiva;
-    return sulla_griglia(t, p, 0, [&](int64_t q) { return successiva ? (cella_di(q, 1) - 1) * 50 : cella_di(q) * 50; });
+    const cella_voce c = formato_di(v.front()).cella;
+    return sulla_griglia(t, p, 0, [&](int64_t q) { return posizione_letta(c, q); });
   }
   if (s == "W214") return sulla_griglia(t, p, 1, [](int64_t q) { return cella_di(q) * 50; });
   if (s == "W221") return sulla_griglia(t, p, 0, [](int64_t q) { return q / 50 * 50; });

@@ -1,8 +1,8 @@
-#include "model/regole.h"
+#include "regole/regole.h"
 
 #include <optional>
 
-#include "model/luogo.h"
+#include "regole/luogo.h"
 
 #include "model/scenario.h"
 

@@ -1,10 +1,12 @@
 // The fastest run: its running times against the closed form, its speeds
-// against the limits in force, its stops, and the stretches no run can keep.
+// against the limits in force, its stops, and the stretches no run can keep;
+// the limit of each metre where a slowdown meets a change of the line's
+// limit; what a station's one time means.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 
 namespace tracciato {
 namespace {
@@ -97,6 +99,85 @@ TEST(Marcia, RunKeepsEveryLimitStopsAndDwells) {
       EXPECT_NEAR(m.punti[i].secondi - 6 * 3600, m.tratti[0].minimo, 1e-6);
       break;
     }
+}
+
+// A slowdown holds from the start of its start cell up to, not including,
+// the start of its end cell: the metre where it ends takes the line's limit,
+// also where the line's limit changes there.
+TEST(Marcia, ASlowdownEndsWhereItsEndCellStarts) {
+  static const struct {
+    int32_t dopo;  // the line's limit from cell 70 on, in 5 km/h
+    int32_t metro;
+    double kmh;
+  } casi[] = {
+      {28, 2999, 100}, {28, 3000, 40}, {28, 3499, 40}, {28, 3500, 140},  // ends on a rise
+      {4, 3499, 40}, {4, 3500, 20},                                      // ends on a fall
+      {28, 3999, 140}, {28, 4000, 30}, {28, 4049, 30}, {28, 4050, 140},  // no end cell: one cell
+      {4, 4000, 20},                                                     // slower line: the line's
+  };
+  for (const auto& c : casi) {
+    scenario s;
+    s.celle.resize(100);
+    for (std::size_t i = 0; i < s.celle.size(); ++i) s.celle[i].vel_limite = i < 70 ? 20 : c.dopo;
+    s.celle[60].tipo_cella = cella_inizio_rallentamento, s.celle[60].valore_a = 40;
+    s.celle[70].tipo_cella = cella_fine_rallentamento, s.celle[70].valore_a = 40;
+    s.celle[80].tipo_cella = cella_inizio_rallentamento, s.celle[80].valore_a = 30;
+    const std::vector<double> l = limiti_al_metro(s);
+    EXPECT_NEAR(l.at(static_cast<std::size_t>(c.metro)) * 3.6, c.kmh, 1e-9) << c.dopo << " at " << c.metro;
+  }
+}
+
+// Arrival, departure and whether the train stands, of each timed station.
+TEST(Marcia, AStationsTimeIsItsDepartureAtAStop) {
+  using R = ruolo_orario;
+  struct atteso {
+    R ruolo;
+    int64_t arrivo, partenza;
+  };
+  static const struct {
+    const char* caso;
+    std::vector<stazione_oraria> ore;
+    std::vector<atteso> orari;
+  } casi[] = {
+      {"first, stop, passing, last",
+       {{50400, 1}, {51000, 50}, {51300, 0}, {52000, 0}},
+       {{R::partenza, 50400, 50400}, {R::fermata, 50950, 51000}, {R::passaggio, 51300, 51300}, {R::arrivo, 52000, 52000}}},
+      {"the first without a stop value still leaves from rest", {{50400, 0}, {51000, 0}},
+       {{R::partenza, 50400, 50400}, {R::arrivo, 51000, 51000}}},
+      {"the last with a stop value arrives at its time", {{100, 0}, {200, 50}},
+       {{R::partenza, 100, 100}, {R::arrivo, 200, 200}}},
+      {"one time alone is an arrival", {{50400, 1}}, {{R::arrivo, 50400, 50400}}},
+      {"past midnight", {{86000, 0}, {300, 60}, {600, 0}},
+       {{R::partenza, 86000, 86000}, {R::fermata, 86640, 86700}, {R::arrivo, 87000, 87000}}},
+  };
+  for (const auto& c : casi) {
+    const std::vector<orario_stazione> r = orari_stazioni(c.ore);
+    ASSERT_EQ(r.size(), c.orari.size()) << c.caso;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      EXPECT_EQ(r[i].ruolo, c.orari[i].ruolo) << c.caso << ", station " << i;
+      EXPECT_EQ(r[i].arrivo, c.orari[i].arrivo) << c.caso << ", station " << i;
+      EXPECT_EQ(r[i].partenza, c.orari[i].partenza) << c.caso << ", station " << i;
+      EXPECT_EQ(r[i].sosta(), c.orari[i].ruolo != R::passaggio) << c.caso << ", station " << i;
+    }
+  }
+}
+
+// Without a dwell of its own the run stands at a stop for the stop value, and
+// each stretch runs from the departure to the arrival.
+TEST(Marcia, TheRunStandsEachStopsDwell) {
+  const marcia m = marcia_piu_veloce(prova(), {});
+  int soste = 0;
+  for (std::size_t i = 1; i < m.punti.size(); ++i)
+    if (m.punti[i].posizione == m.punti[i - 1].posizione) {
+      ++soste;
+      EXPECT_NEAR(m.punti[i].secondi - m.punti[i - 1].secondi, 50, 1e-9);
+    }
+  EXPECT_EQ(soste, 1);
+  ASSERT_EQ(m.tratti.size(), 2u);
+  EXPECT_EQ(m.tratti[0].ora_da, 6 * 3600);
+  EXPECT_EQ(m.tratti[0].ora_a, 6 * 3600 + 60 - 50);  // B's arrival
+  EXPECT_EQ(m.tratti[1].ora_da, 6 * 3600 + 60);      // B's departure
+  EXPECT_EQ(m.tratti[1].ora_a, 6 * 3600 + 600);
 }
 
 TEST(Marcia, NoRunWithoutTwoTimedStations) {

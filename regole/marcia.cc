@@ -1,39 +1,13 @@
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "platform/testo.h"
-#include "viewer/elementi.h"
 
 namespace tracciato {
-namespace {
-
-constexpr int64_t passo_calcolo = 10;  // m between the speeds computed
-
-struct fermata {
-  int32_t posizione;
-  int64_t ora;
-  bool ferma;
-  std::string nome;
-};
-
-// The stations with a scheduled time, in record order, their times carried past midnight.
-std::vector<fermata> fermate(const scenario& s) {
-  std::vector<fermata> v;
-  int64_t giorno = 0, prima = -1;
-  for (int k : posti_stazione(s)) {
-    const voce_tabella& t = s.tabella[static_cast<std::size_t>(k)];
-    if (t.valore4 <= 0) continue;
-    if (t.valore4 + giorno < prima) giorno += 86400;
-    prima = t.valore4 + giorno;
-    v.push_back({t.valore3, prima, t.byte2 != 0, a_utf8(t.testo)});
-  }
-  return v;
-}
-
-}  // namespace
 
 std::vector<int> posti_stazione(const scenario& s) {
   std::set<int> cartelli;
@@ -49,15 +23,50 @@ std::vector<int> posti_stazione(const scenario& s) {
   return v;
 }
 
+std::vector<tratto_rallentamento> rallentamenti_celle(const scenario& s) {
+  std::vector<tratto_rallentamento> v;
+  // From the last cell back, the first end cell after each cell.
+  const int32_t ultima = ultima_cella(s);
+  std::vector<int32_t> fine_dopo(static_cast<std::size_t>(std::max(ultima + 1, 0)), -1);
+  for (int32_t i = ultima - 1, dopo = -1; i >= 0; --i) {
+    if (s.celle[static_cast<std::size_t>(i + 1)].tipo_cella == cella_fine_rallentamento) dopo = i + 1;
+    fine_dopo[static_cast<std::size_t>(i)] = dopo;
+  }
+  for (int32_t i = 0; i <= ultima; ++i) {
+    const cella& c = s.celle[static_cast<std::size_t>(i)];
+    if (c.tipo_cella != cella_inizio_rallentamento) continue;
+    const int32_t fine = fine_dopo[static_cast<std::size_t>(i)] >= 0 ? fine_dopo[static_cast<std::size_t>(i)] : i + 1;
+    v.push_back({i, int64_t{i} * 50, int64_t{fine} * 50, c.valore_a});
+  }
+  return v;
+}
+
 std::vector<double> limiti_al_metro(const scenario& s) {
   std::vector<double> limite(s.celle.size() * 50);
   for (std::size_t i = 0; i < limite.size(); ++i) limite[i] = s.celle[i / 50].vel_limite * 5 / 3.6;
-  for (const elemento& e : elementi_linea(s)) {
-    if (e.tipo != tipo_elemento::rallentamento || e.valore <= 0) continue;
-    const double v = e.valore / 3.6;
-    for (int64_t p = std::max(0, e.inizio); p < e.fine && p < std::ssize(limite); ++p)
-      if (limite[static_cast<std::size_t>(p)] <= 0 || limite[static_cast<std::size_t>(p)] > v)
-        limite[static_cast<std::size_t>(p)] = v;
+  // Each metre under slowdowns takes the lowest of their speeds: the
+  // slowdowns from the slowest on, each metre set once, the metres already
+  // set skipped over, so that overlapping slowdowns cost no more than the line.
+  std::vector<tratto_rallentamento> r = rallentamenti_celle(s);
+  std::erase_if(r, [](const tratto_rallentamento& t) { return t.valore <= 0; });
+  std::stable_sort(r.begin(), r.end(),
+                   [](const tratto_rallentamento& a, const tratto_rallentamento& b) { return a.valore < b.valore; });
+  std::vector<std::size_t> libero(limite.size() + 1);  // the first metre not yet set, from each on
+  for (std::size_t i = 0; i < libero.size(); ++i) libero[i] = i;
+  const auto primo_libero = [&](std::size_t p) {
+    std::size_t q = p;
+    while (libero[q] != q) q = libero[q];
+    while (libero[p] != q) p = std::exchange(libero[p], q);
+    return q;
+  };
+  for (const tratto_rallentamento& t : r) {
+    const double v = t.valore / 3.6;
+    const std::size_t fine = static_cast<std::size_t>(std::min<int64_t>(t.fine, std::ssize(limite)));
+    for (std::size_t p = primo_libero(static_cast<std::size_t>(std::max<int64_t>(0, t.inizio))); p < fine;
+         p = primo_libero(p + 1)) {
+      if (limite[p] <= 0 || limite[p] > v) limite[p] = v;
+      libero[p] = p + 1;
+    }
   }
   return limite;
 }
@@ -85,15 +94,18 @@ std::vector<double> velocita_tratto(const std::vector<double>& limite, int64_t a
 
 double tempo_passo(double v0, double v1, double dx) { return v0 + v1 > 0 ? 2 * dx / (v0 + v1) : 0; }
 
+// The length of step i from a to b: passo_calcolo, the last one what is left.
+double lunghezza_passo(int64_t a, int64_t b, std::size_t i) {
+  return static_cast<double>(std::min<int64_t>(passo_calcolo, b - a - static_cast<int64_t>(i) * passo_calcolo));
+}
+
 }  // namespace
 
 double tempo_minimo_tratto(const std::vector<double>& limite, int64_t a, int64_t b, bool da_fermo, bool a_fermo,
                            double acc, double fren) {
   const std::vector<double> v = velocita_tratto(limite, a, b, da_fermo, a_fermo, acc, fren);
   double t = 0;
-  for (std::size_t i = 0; i + 1 < v.size(); ++i)
-    t += tempo_passo(v[i], v[i + 1],
-                     static_cast<double>(std::min<int64_t>(passo_calcolo, b - a - static_cast<int64_t>(i) * passo_calcolo)));
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) t += tempo_passo(v[i], v[i + 1], lunghezza_passo(a, b, i));
   return t;
 }
 
@@ -101,25 +113,33 @@ std::vector<double> tempi_tratto(const std::vector<double>& limite, int64_t a, i
                                  double acc, double fren) {
   const std::vector<double> v = velocita_tratto(limite, a, b, da_fermo, a_fermo, acc, fren);
   std::vector<double> t(v.size());
-  for (std::size_t i = 0; i + 1 < v.size(); ++i)
-    t[i + 1] = t[i] + tempo_passo(v[i], v[i + 1],
-                                  static_cast<double>(std::min<int64_t>(passo_calcolo, b - a - static_cast<int64_t>(i) * passo_calcolo)));
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) t[i + 1] = t[i] + tempo_passo(v[i], v[i + 1], lunghezza_passo(a, b, i));
   return t;
 }
 
 marcia marcia_piu_veloce(const scenario& s, const opzioni_marcia& o, int32_t passo) {
   marcia m;
-  const std::vector<fermata> f = fermate(s);
+  // The stations with a scheduled time, in record order.
+  std::vector<stazione_oraria> ore;
+  for (int k : posti_stazione(s)) {
+    const voce_tabella& t = s.tabella[static_cast<std::size_t>(k)];
+    if (t.valore4 <= 0) continue;
+    m.orari.push_back({t.valore3, {}, t.byte2, a_utf8(t.testo)});
+    ore.push_back({t.valore4, t.byte2});
+  }
+  const std::vector<orario_stazione> orari = orari_stazioni(ore);
+  for (std::size_t i = 0; i < orari.size(); ++i) m.orari[i].orario = orari[i];
+  const std::vector<fermata_marcia>& f = m.orari;
   if (f.size() < 2 || s.celle.empty()) return m;
   const std::vector<double> limite = limiti_al_metro(s);
 
   // Consecutive timed stations, as the check compares them.
   for (std::size_t i = 1; i < f.size(); ++i) {
-    const fermata &x = f[i - 1], &y = f[i];
+    const fermata_marcia &x = f[i - 1], &y = f[i];
     if (y.posizione <= x.posizione || x.posizione < 0 || static_cast<std::size_t>(y.posizione) >= limite.size())
       continue;
-    tratto_orario t{x.posizione, y.posizione, x.ora, y.ora, 0, x.nome, y.nome};
-    t.minimo = tempo_minimo_tratto(limite, x.posizione, y.posizione, x.ferma || i == 1, y.ferma || i + 1 == f.size(),
+    tratto_orario t{x.posizione, y.posizione, x.orario.partenza, y.orario.arrivo, 0, x.nome, y.nome};
+    t.minimo = tempo_minimo_tratto(limite, x.posizione, y.posizione, x.orario.sosta(), y.orario.sosta(),
                                    o.accelerazione, o.frenatura);
     m.tratti.push_back(std::move(t));
   }
@@ -130,20 +150,21 @@ marcia marcia_piu_veloce(const scenario& s, const opzioni_marcia& o, int32_t pas
   std::vector<std::size_t> soste{0};
   for (std::size_t i = 1; i < f.size(); ++i) {
     if (f[i].posizione <= f[soste.back()].posizione || static_cast<std::size_t>(f[i].posizione) >= limite.size()) break;
-    if (f[i].ferma || i + 1 == f.size()) soste.push_back(i);
+    if (f[i].orario.sosta()) soste.push_back(i);
   }
   if (f[0].posizione < 0 || soste.size() < 2) return m;
-  double t = static_cast<double>(f[0].ora);
+  double t = static_cast<double>(f[0].orario.partenza);
   for (std::size_t k = 1; k < soste.size(); ++k) {
     const int64_t a = f[soste[k - 1]].posizione, b = f[soste[k]].posizione;
     const std::vector<double> v = velocita_tratto(limite, a, b, true, true, o.accelerazione, o.frenatura);
     // The leg before ended with the arrival here; the departure follows the dwell.
-    if (k > 1) t += o.sosta;
+    if (k > 1) {
+      const orario_stazione& qui = f[soste[k - 1]].orario;
+      t += o.sosta >= 0 ? o.sosta : static_cast<double>(qui.partenza - qui.arrivo);
+    }
     const int64_t ogni = std::max<int64_t>(1, passo / passo_calcolo);
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i > 0)
-        t += tempo_passo(v[i - 1], v[i],
-                         static_cast<double>(std::min<int64_t>(passo_calcolo, b - a - static_cast<int64_t>(i - 1) * passo_calcolo)));
+      if (i > 0) t += tempo_passo(v[i - 1], v[i], lunghezza_passo(a, b, i - 1));
       // Every passo metres, and wherever the speed turns from rising to falling or back.
       const bool svolta = i > 0 && i + 1 < v.size() && (v[i] - v[i - 1]) * (v[i + 1] - v[i]) <= 0 &&
                           (v[i] != v[i - 1] || v[i + 1] != v[i]);
