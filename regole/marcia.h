@@ -25,7 +25,9 @@ constexpr int64_t passo_calcolo = 10;
 // Times are whole seconds and the least running time is not: a scheduled
 // time short of the least by no more than margine_orario is kept.
 constexpr double margine_orario = 0.5;
-inline bool troppo_breve(double previsto, double minimo) { return previsto + margine_orario < minimo; }
+inline bool troppo_breve(double previsto, double minimo) {
+  return previsto + margine_orario < minimo;
+}
 
 struct opzioni_marcia {
   double accelerazione = accelerazione_normale;  // m/s²
@@ -46,10 +48,10 @@ struct punto_marcia {
 // at the one to the arrival at the other (orari_stazioni), and the least time
 // the limits allow from one to the other.
 struct tratto_orario {
-  int32_t da = 0, a = 0;           // route positions, m
-  int64_t ora_da = 0, ora_a = 0;   // departure and arrival, s (carried past midnight)
-  double minimo = 0;               // s
-  std::string nome_da, nome_a;     // UTF-8
+  int32_t da = 0, a = 0;          // route positions, m
+  int64_t ora_da = 0, ora_a = 0;  // departure and arrival, s (carried past midnight)
+  double minimo = 0;              // s
+  std::string nome_da, nome_a;    // UTF-8
   bool impossibile() const { return troppo_breve(static_cast<double>(ora_a - ora_da), minimo); }
 };
 
@@ -87,16 +89,18 @@ std::vector<tratto_rallentamento> rallentamenti_celle(const scenario& s);
 std::vector<double> limiti_al_metro(const scenario& s);
 
 // The least time from a to b (a < b) under limite, from rest and to rest where asked.
-double tempo_minimo_tratto(const std::vector<double>& limite, int64_t a, int64_t b, bool da_fermo, bool a_fermo,
-                           double acc, double fren);
+double tempo_minimo_tratto(const std::vector<double>& limite, int64_t a, int64_t b, bool da_fermo,
+                           bool a_fermo, double acc, double fren);
 
 // tempi_tratto: the least times from a to each point a, a + passo_calcolo,
 // a + 2 passo_calcolo, ..., b (a < b; the last step may be shorter) under
 // limite, from rest and to rest where asked; the last is tempo_minimo_tratto's.
 // indice_tratto is the index of the step at or before p.
-std::vector<double> tempi_tratto(const std::vector<double>& limite, int64_t a, int64_t b, bool da_fermo, bool a_fermo,
-                                 double acc, double fren);
-inline std::size_t indice_tratto(int64_t a, int64_t p) { return static_cast<std::size_t>((p - a) / passo_calcolo); }
+std::vector<double> tempi_tratto(const std::vector<double>& limite, int64_t a, int64_t b,
+                                 bool da_fermo, bool a_fermo, double acc, double fren);
+inline std::size_t indice_tratto(int64_t a, int64_t p) {
+  return static_cast<std::size_t>((p - a) / passo_calcolo);
+}
 
 // marcia_piu_veloce: the run from the first station with a scheduled time,
 // leaving at that time, to the last, stopping at every station with a stop

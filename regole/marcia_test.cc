@@ -2,11 +2,11 @@
 // against the limits in force, its stops, and the stretches no run can keep;
 // the limit of each metre where a slowdown meets a change of the line's
 // limit; what a station's one time means.
+#include "regole/marcia.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "regole/marcia.h"
 
 namespace tracciato {
 namespace {
@@ -22,8 +22,13 @@ scenario prova() {
   s.celle[70] = {.tipo_cella = cella_fine_rallentamento, .valore_a = 40};
   for (int i : {60, 70}) s.celle[static_cast<std::size_t>(i)].vel_limite = 20;
   const auto stazione = [&](int k, int32_t p, int32_t ora, uint8_t ferma, const char* nome) {
-    s.tabella[static_cast<std::size_t>(k)] = {.tipo_record = 12, .valore1 = p - 200, .valore2 = p + 200, .valore3 = p,
-                                              .testo = nome, .byte2 = ferma, .valore4 = ora};
+    s.tabella[static_cast<std::size_t>(k)] = {.tipo_record = 12,
+                                              .valore1 = p - 200,
+                                              .valore2 = p + 200,
+                                              .valore3 = p,
+                                              .testo = nome,
+                                              .byte2 = ferma,
+                                              .valore4 = ora};
   };
   stazione(1, 1000, 6 * 3600, 50, "A");
   stazione(2, 5000, 6 * 3600 + 60, 50, "B");
@@ -50,7 +55,8 @@ TEST(Marcia, LeastTimesMatchTheClosedForm) {
       {0, 5000, true, true, 1.0, 0.25, v / 1.0 + v / 0.25 + (5000 - v * v / 2.0 - v * v / 0.5) / v},
   };
   for (const caso& c : casi)
-    EXPECT_NEAR(tempo_minimo_tratto(piano, c.a, c.b, c.da_fermo, c.a_fermo, c.acc, c.fren), c.atteso, 0.02 * c.atteso)
+    EXPECT_NEAR(tempo_minimo_tratto(piano, c.a, c.b, c.da_fermo, c.a_fermo, c.acc, c.fren),
+                c.atteso, 0.02 * c.atteso)
         << c.a << " to " << c.b;
 }
 
@@ -111,7 +117,7 @@ TEST(Marcia, ASlowdownEndsWhereItsEndCellStarts) {
     double kmh;
   } casi[] = {
       {28, 2999, 100}, {28, 3000, 40}, {28, 3499, 40}, {28, 3500, 140},  // ends on a rise
-      {4, 3499, 40}, {4, 3500, 20},                                      // ends on a fall
+      {4, 3499, 40},   {4, 3500, 20},                                    // ends on a fall
       {28, 3999, 140}, {28, 4000, 30}, {28, 4049, 30}, {28, 4050, 140},  // no end cell: one cell
       {4, 4000, 20},                                                     // slower line: the line's
   };
@@ -123,7 +129,8 @@ TEST(Marcia, ASlowdownEndsWhereItsEndCellStarts) {
     s.celle[70].tipo_cella = cella_fine_rallentamento, s.celle[70].valore_a = 40;
     s.celle[80].tipo_cella = cella_inizio_rallentamento, s.celle[80].valore_a = 30;
     const std::vector<double> l = limiti_al_metro(s);
-    EXPECT_NEAR(l.at(static_cast<std::size_t>(c.metro)) * 3.6, c.kmh, 1e-9) << c.dopo << " at " << c.metro;
+    EXPECT_NEAR(l.at(static_cast<std::size_t>(c.metro)) * 3.6, c.kmh, 1e-9)
+        << c.dopo << " at " << c.metro;
   }
 }
 
@@ -141,13 +148,19 @@ TEST(Marcia, AStationsTimeIsItsDepartureAtAStop) {
   } casi[] = {
       {"first, stop, passing, last",
        {{50400, 1}, {51000, 50}, {51300, 0}, {52000, 0}},
-       {{R::partenza, 50400, 50400}, {R::fermata, 50950, 51000}, {R::passaggio, 51300, 51300}, {R::arrivo, 52000, 52000}}},
-      {"the first without a stop value still leaves from rest", {{50400, 0}, {51000, 0}},
+       {{R::partenza, 50400, 50400},
+        {R::fermata, 50950, 51000},
+        {R::passaggio, 51300, 51300},
+        {R::arrivo, 52000, 52000}}},
+      {"the first without a stop value still leaves from rest",
+       {{50400, 0}, {51000, 0}},
        {{R::partenza, 50400, 50400}, {R::arrivo, 51000, 51000}}},
-      {"the last with a stop value arrives at its time", {{100, 0}, {200, 50}},
+      {"the last with a stop value arrives at its time",
+       {{100, 0}, {200, 50}},
        {{R::partenza, 100, 100}, {R::arrivo, 200, 200}}},
       {"one time alone is an arrival", {{50400, 1}}, {{R::arrivo, 50400, 50400}}},
-      {"past midnight", {{86000, 0}, {300, 60}, {600, 0}},
+      {"past midnight",
+       {{86000, 0}, {300, 60}, {600, 0}},
        {{R::partenza, 86000, 86000}, {R::fermata, 86640, 86700}, {R::arrivo, 87000, 87000}}},
   };
   for (const auto& c : casi) {

@@ -25,7 +25,8 @@ std::optional<file_scenario> nome_troppo_lungo(std::string_view nome, std::strin
 }
 
 bool celle_come_linea(std::string_view nome, std::string_view numero) {
-  return nome_file({}, nome, numero, file_scenario::celle_dat) == nome_file({}, nome, numero, file_scenario::linea_dat);
+  return nome_file({}, nome, numero, file_scenario::celle_dat) ==
+         nome_file({}, nome, numero, file_scenario::linea_dat);
 }
 
 }  // namespace tracciato

@@ -38,6 +38,8 @@ inline bool scrive_file(const scenario& s) { return s.celle.size() >= 2 && s.arr
 
 // Whether the line data file is among them: only when asked (scrivi_linea)
 // and when the plan was built.
-inline bool scrive_planimetria(const scenario& s) { return s.scrivi_linea != 0 && s.planimetria.allocata(); }
+inline bool scrive_planimetria(const scenario& s) {
+  return s.scrivi_linea != 0 && s.planimetria.allocata();
+}
 
 }  // namespace tracciato

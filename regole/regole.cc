@@ -2,9 +2,8 @@
 
 #include <optional>
 
-#include "regole/luogo.h"
-
 #include "model/scenario.h"
+#include "regole/luogo.h"
 
 namespace tracciato {
 

@@ -25,7 +25,9 @@ inline int64_t ultima_cella_di(int64_t lunghezza) { return cella_di(lunghezza + 
 // for a station, whose extent and marks reach further.
 constexpr int32_t margine_voce = 100;
 constexpr int32_t margine_stazione = 800;
-inline bool nella_griglia(int64_t p, int32_t margine, int64_t ultima) { return p + margine <= ultima * 50; }
+inline bool nella_griglia(int64_t p, int32_t margine, int64_t ultima) {
+  return p + margine <= ultima * 50;
+}
 
 // Which cell an item of a kind takes, from its position p.
 enum class cella_voce : uint8_t {
@@ -39,9 +41,12 @@ enum class cella_voce : uint8_t {
 // stazione, which need more than a position.
 inline int64_t cella_della_voce(cella_voce c, int64_t p) {
   switch (c) {
-    case cella_voce::propria: return cella_di(p);
-    case cella_voce::successiva: return cella_di(p, 1);
-    default: return -1;
+    case cella_voce::propria:
+      return cella_di(p);
+    case cella_voce::successiva:
+      return cella_di(p, 1);
+    default:
+      return -1;
   }
 }
 
@@ -50,9 +55,12 @@ inline int64_t cella_della_voce(cella_voce c, int64_t p) {
 // position on the grid reads as itself); p for the kinds that take none.
 inline int64_t posizione_letta(cella_voce c, int64_t p) {
   switch (c) {
-    case cella_voce::propria: return cella_di(p) * 50;
-    case cella_voce::successiva: return (cella_di(p, 1) - 1) * 50;
-    default: return p;
+    case cella_voce::propria:
+      return cella_di(p) * 50;
+    case cella_voce::successiva:
+      return (cella_di(p, 1) - 1) * 50;
+    default:
+      return p;
   }
 }
 
@@ -90,7 +98,9 @@ inline int64_t cella_stazione_record(int64_t tipo, int64_t p, int64_t l, bool te
 // the first station; the second only for stations of 600 m or more, and not
 // at the first station.
 inline bool terzo_flag_tenuto(int64_t tipo, bool prima) { return !prima && (tipo < 5 || tipo > 8); }
-inline bool secondo_flag_tenuto(int64_t lunghezza, bool prima) { return !prima && lunghezza >= 600; }
+inline bool secondo_flag_tenuto(int64_t lunghezza, bool prima) {
+  return !prima && lunghezza >= 600;
+}
 
 // chilometrica: the line's chainage at route position p, in metres, from the
 // chainage references of the model (slots 81 to 83, once ordered, a flagged

@@ -28,7 +28,8 @@ TEST(Regole, IncludeNothingAboveTheModel) {
     for (std::string riga; std::getline(f, riga);) {
       ++n;
       if (!riga.starts_with("#include \"")) continue;
-      const bool sotto = riga.starts_with("#include \"platform/") || riga.starts_with("#include \"model/") ||
+      const bool sotto = riga.starts_with("#include \"platform/") ||
+                         riga.starts_with("#include \"model/") ||
                          riga.starts_with("#include \"regole/");
       EXPECT_TRUE(sotto) << "regole/" << nome << ":" << n << ": " << riga;
     }
@@ -41,8 +42,9 @@ TEST(Regole, PositionsAsTheGridReadsThem) {
     cella_voce c;
     int64_t p, letta;
   } casi[] = {
-      {cella_voce::propria, 1000, 1000},    {cella_voce::propria, 1025, 1000},    {cella_voce::propria, 1075, 1100},
-      {cella_voce::successiva, 1000, 1000}, {cella_voce::successiva, 1025, 1050}, {cella_voce::successiva, 1075, 1050},
+      {cella_voce::propria, 1000, 1000},    {cella_voce::propria, 1025, 1000},
+      {cella_voce::propria, 1075, 1100},    {cella_voce::successiva, 1000, 1000},
+      {cella_voce::successiva, 1025, 1050}, {cella_voce::successiva, 1075, 1050},
       {cella_voce::stazione, 1025, 1025},   {cella_voce::nessuna, 1025, 1025},
   };
   for (const auto& c : casi) EXPECT_EQ(posizione_letta(c.c, c.p), c.letta) << c.p;
@@ -73,9 +75,14 @@ TEST(Regole, NamesThatNameTheFiles) {
     const char* valore;
     difetto_nome d;
   } casi[] = {
-      {"Valmarena", difetto_nome::nessuno}, {"Citt\xC3\xA0", difetto_nome::nessuno}, {"", difetto_nome::vuoto},
-      {"../X", difetto_nome::non_semplice}, {"a\\b", difetto_nome::non_semplice},    {"a\tb", difetto_nome::non_semplice},
-      {"a\x7f", difetto_nome::non_semplice}, {"\xE2\x82\xAC\xE2\x88\x9E", difetto_nome::non_1252},
+      {"Valmarena", difetto_nome::nessuno},
+      {"Citt\xC3\xA0", difetto_nome::nessuno},
+      {"", difetto_nome::vuoto},
+      {"../X", difetto_nome::non_semplice},
+      {"a\\b", difetto_nome::non_semplice},
+      {"a\tb", difetto_nome::non_semplice},
+      {"a\x7f", difetto_nome::non_semplice},
+      {"\xE2\x82\xAC\xE2\x88\x9E", difetto_nome::non_1252},
   };
   for (const auto& c : casi) EXPECT_EQ(difetto_di_nome(c.valore), c.d) << c.valore;
   EXPECT_TRUE(celle_come_linea("S", "linea"));

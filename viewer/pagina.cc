@@ -242,7 +242,8 @@ dati dati_pagina(const scenario& s, const std::vector<punto_piano>& piano, const
     std::snprintf(ritmi, sizeof ritmi, "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, %g s at each stop",
                   o.ritmi.accelerazione, o.ritmi.frenatura, o.ritmi.sosta);
   else
-    std::snprintf(ritmi, sizeof ritmi, "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, each stop's stop value there",
+    std::snprintf(ritmi, sizeof ritmi,
+                  "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, standing at each stop for its stop value in seconds",
                   o.ritmi.accelerazione, o.ritmi.frenatura);
   d["ritmi"] = in_json(ritmi);
 
