@@ -15,7 +15,7 @@ TEST(Strati, NothingBelowTheDriverIncludesFromIt) {
   const fs::path radice = TRACCIATO_SOURCE_DIR;
   int letti = 0;
   for (const char* cartella :
-       {"platform", "model", "loader", "compactor", "sources", "checker", "decompiler", "viewer", "lsp"}) {
+       {"platform", "model", "regole", "loader", "compactor", "sources", "checker", "decompiler", "viewer", "lsp"}) {
     for (const auto& voce : fs::directory_iterator(radice / cartella)) {
       const std::string nome = voce.path().filename().string();
       const std::string estensione = voce.path().extension().string();

@@ -17,6 +17,8 @@
 #include "platform/percorso.h"
 #include "platform/uscita.h"
 #include "platform/testo.h"
+#include "regole/nomi.h"
+#include "regole/regole.h"
 #include "viewer/da_sorgenti.h"
 #include "viewer/pagina.h"
 
@@ -33,16 +35,16 @@ bool finisce_con(const std::string& s, std::string_view coda) {
 // so is one the record table cannot hold (a default taken from a file name
 // that is not UTF-8, for one).
 void verifica_nome(const std::string& valore, const char* opzione) {
-  if (valore.empty()) throw std::invalid_argument(std::string(opzione) + " must not be empty");
-  if (valore.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-    throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                "\" must be a plain name without '/' or '\\'");
-  try {
-    (void)da_utf8(valore);
-  } catch (const std::runtime_error&) {
-    throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
-                                "taken from a file's name may not be): give " + opzione);
+  switch (difetto_di_nome(valore)) {
+    case difetto_nome::nessuno: return;
+    case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
+    case difetto_nome::non_semplice:
+      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
+                                  "\" must be a plain name without '/', '\\' or control characters");
+    case difetto_nome::non_1252:
+      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
+                                  "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
+                                  "taken from a file's name may not be): give " + opzione);
   }
 }
 
@@ -69,7 +71,7 @@ scenario scenario_da_binari(const fs::path& cartella, const std::string& nome, c
   // A route length no compile writes (a damaged or crafted file) must not
   // overflow on its way.
   s.lunghezza_estesa = static_cast<int32_t>(
-      std::min<int64_t>(int64_t{s.tabella[posto_treno].valore2} + 7000, std::numeric_limits<int32_t>::max()));
+      std::min<int64_t>(int64_t{s.tabella[posto_treno].valore2} + coda_percorso, std::numeric_limits<int32_t>::max()));
   return s;
 }
 
