@@ -27,11 +27,12 @@ void togli_i_seguenti(std::vector<problema>& problemi) {
   for (const voce_avviso& capo : tabella_avvisi) {
     const auto segue = [&](const problema& p) {
       if (p.avviso != a_nessuno) return cerca_avviso(p.avviso)->segue_da == capo.numero;
-      return p.codice && std::ranges::any_of(guasti_seguenti, [&](const guasto_seguente& g) {
+      return p.codice && std::any_of(std::begin(guasti_seguenti), std::end(guasti_seguenti), [&](const guasto_seguente& g) {
                return g.da == capo.numero && g.numero == *p.codice;
              });
     };
-    if (std::ranges::none_of(problemi, [&](const problema& p) { return p.avviso == capo.numero; })) continue;
+    if (std::none_of(problemi.begin(), problemi.end(), [&](const problema& p) { return p.avviso == capo.numero; }))
+      continue;
     std::set<int32_t> primi;  // the faults met once already
     size_t tolti = 0;
     std::erase_if(problemi, [&](const problema& p) {
