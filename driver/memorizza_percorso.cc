@@ -13,6 +13,7 @@
 #include "model/nomi_file.h"
 #include "platform/file.h"
 #include "platform/insieme.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -164,8 +165,7 @@ esito_percorso esegui_percorso(scenario& s, int32_t scrivi, const ingresso_perco
   }
   for (file_scenario f : file_dell_insieme(scrivi)) {
     const fs::path p = nome_file(cartella, s.nome_scenario, s.numero_treno, f);
-    std::error_code e;
-    if (fs::exists(fs::symlink_status(p, e))) esito.rimasti.push_back(p);
+    if (esiste_voce(p)) esito.rimasti.push_back(p);
   }
   return esito;
 }

@@ -1,6 +1,9 @@
 #include <iostream>
+#include <stdexcept>
 
 #include "driver/esecuzione.h"
+#include "platform/percorso.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -9,7 +12,8 @@ namespace tracciato {
 // be edited and handed to `tracciato compile`. Nothing is read back and no
 // binary file is written; files of the same names are replaced whole.
 int esegui_sources(const std::filesystem::path& cartella) {
-  std::filesystem::create_directories(cartella);
+  if (!crea_cartelle(cartella))
+    throw std::runtime_error("the folder " + testo_percorso(cartella) + " cannot be made");
   for (const stadio& st : stadi_scrittura) {
     const auto percorso = nome_file(cartella, nome_scenario_incorporato, numero_treno_incorporato, st.file);
     st.esegui(percorso);

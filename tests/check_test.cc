@@ -143,10 +143,13 @@ TEST(Check, EveryWarningCodeIsDocumented) {
   const fs::path radice = TRACCIATO_SOURCE_DIR;
   const std::regex sigla("\"(W[0-9]{3})\""), riga_doc("\\| (W[0-9]{3}) \\|");
   std::set<std::string> nel_codice, nei_documenti;
-  for (const auto& f : fs::directory_iterator(radice / "checker")) {
-    const std::string nome = f.path().filename().string();
+  // The checker's, and the driver's comparison of the documents (W501, W502).
+  std::vector<fs::path> file = {radice / "driver" / "documenti_confronto.cc"};
+  for (const auto& f : fs::directory_iterator(radice / "checker")) file.push_back(f.path());
+  for (const fs::path& f : file) {
+    const std::string nome = f.filename().string();
     if (!nome.ends_with(".cc") || nome.ends_with("_test.cc")) continue;
-    const std::string testo = test::leggi(f.path());
+    const std::string testo = test::leggi(f);
     for (std::sregex_iterator i(testo.begin(), testo.end(), sigla), fine; i != fine; ++i) nel_codice.insert((*i)[1]);
   }
   const std::string doc = test::leggi(radice / "docs" / "faults.md");
