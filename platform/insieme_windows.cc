@@ -107,13 +107,6 @@ bool leggi_in(const fs::path& p, std::string& testo, std::size_t massimo) {
   return buono;
 }
 
-bool esiste(const fs::path& p) { return ::GetFileAttributesW(w(p).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool e_cartella(const fs::path& p) {
-  const DWORD a = ::GetFileAttributesW(w(p).c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 bool sposta_file(const fs::path& da, const fs::path& a) {
   return ::MoveFileExW(w(da).c_str(), w(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
