@@ -1,10 +1,13 @@
-// The floors of the code, and the one door to the operating system.
+// The floors of the code, the one door to the operating system, and the
+// commands the driver's alone.
 //
 // Floors, low to high: a file includes from its own folder and from folders
 // on lower floors only, never from a higher floor nor from another folder of
 // its own floor (the tools know nothing of each other; what combines them is
 // the driver's or the studio's). No circle of folders can then form, and the
-// folders' include graph is checked for one besides.
+// folders' include graph is checked for one besides. Only platform/ calls
+// the operating system, and only driver/ (and platform/) prints on the
+// standard streams or ends the process.
 //
 // Test files: a test (*_test.cc) may drive the whole program, so its
 // includes are not read, and neither are its calls of the system (a test
@@ -248,6 +251,33 @@ TEST(Strati, OnlyThePlatformCallsTheSystem) {
     }
   }
   EXPECT_GT(letti, 50);
+}
+
+// The commands are the driver's: a library returns its results and leaves
+// printing them, and the process's end, to its caller.
+const std::regex& stampa_o_uscita() {
+  static const std::regex r(
+      R"re(std::(cout|cerr|clog)\b|(^|[^\w.>:])(::)?(printf|puts|fprintf|perror|exit|_Exit|quick_exit)\s*\()re"
+      R"re(|std::(exit|_Exit|quick_exit)\s*\()re");
+  return r;
+}
+
+TEST(Strati, OnlyTheDriverPrintsAndEndsTheProcess) {
+  for (const file_sorgente& f : sorgenti()) {
+    if (f.cartella == "driver" || f.cartella == "platform" || fuori.count(f.cartella)) continue;
+    std::istringstream in(solo_codice(leggi(f.percorso)));
+    int n = 0;
+    for (std::string riga; std::getline(in, riga);) {
+      ++n;
+      std::smatch m;
+      if (std::regex_search(riga, m, stampa_o_uscita()))
+        ADD_FAILURE() << f.relativo() << ":" << n << ": " << m[0] << ": a command's part; it belongs in driver/";
+    }
+  }
+  for (const auto& [riga, trovata] : {std::pair{"std::cout << x;", true}, {"std::exit(2);", true},
+                                      {"  printf(\"%d\", n);", true}, {"std::snprintf(b, sizeof b, \"%d\", n);", false},
+                                      {"out << x; // std::cerr", false}})
+    EXPECT_EQ(std::regex_search(solo_codice(riga), stampa_o_uscita()), trovata) << riga;
 }
 
 // The search above finds what it must, in code only, and passes over what
