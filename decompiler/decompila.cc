@@ -16,7 +16,6 @@
 #include "model/errori.h"
 #include "model/nomi_file.h"
 #include "model/numeri.h"
-#include "platform/file.h"
 #include "platform/testo.h"
 
 namespace tracciato {

@@ -7,7 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,8 +15,6 @@
 #include "compactor/compattatore.h"
 #include "compactor/decodifica.h"
 #include "compactor/formato.h"
-#include "platform/file.h"
-#include "platform/percorso.h"
 #include "platform/testo.h"
 
 namespace tracciato {
