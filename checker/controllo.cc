@@ -13,18 +13,37 @@
 
 namespace tracciato {
 
-void contesto_controllo::aggiungi(gravita g, const char* sigla, const vista& v, int32_t riga, int32_t colonna,
-                                  std::optional<int32_t> posizione, std::string messaggio, std::string suggerimento) {
-  problema p;
-  p.livello = g;
-  p.sigla = sigla;
+void contesto_controllo::aggiungi(numero_avviso n, const vista& v, int32_t riga, int32_t colonna,
+                                  std::optional<int32_t> posizione, std::vector<std::string> valori, forma_avviso forma) {
+  problema p = crea_avviso(n, std::move(valori), forma);
   p.file = v.nome;
   p.riga = riga;
   p.colonna = colonna;
   p.posizione = posizione;
-  p.messaggio = std::move(messaggio);
-  p.suggerimento = std::move(suggerimento);
   problemi.push_back(std::move(p));
+}
+
+void togli_i_seguenti(std::vector<problema>& problemi) {
+  for (const voce_avviso& capo : tabella_avvisi) {
+    const auto segue = [&](const problema& p) {
+      if (p.avviso != a_nessuno) return cerca_avviso(p.avviso)->segue_da == capo.numero;
+      return p.codice && std::ranges::any_of(guasti_seguenti, [&](const guasto_seguente& g) {
+               return g.da == capo.numero && g.numero == *p.codice;
+             });
+    };
+    if (std::ranges::none_of(problemi, [&](const problema& p) { return p.avviso == capo.numero; })) continue;
+    std::set<int32_t> primi;  // the faults met once already
+    size_t tolti = 0;
+    std::erase_if(problemi, [&](const problema& p) {
+      if (!segue(p) || (p.avviso == a_nessuno && primi.insert(*p.codice).second)) return false;
+      ++tolti;
+      return true;
+    });
+    if (tolti == 0) continue;
+    const std::string n[] = {std::to_string(tolti)};
+    for (problema& p : problemi)
+      if (p.avviso == capo.numero) p.messaggio += riempi(testo_seguenti, n);
+  }
 }
 
 namespace {
@@ -83,11 +102,16 @@ void testi_troppo_lunghi(contesto_controllo& c) {
       for (const voce& x : (*v)->voci)
         if (x.testo.size() > 0xffff) {
           const std::optional<int32_t> posizione = x.numeri.empty() ? std::nullopt : std::optional(x.n(0));
-          c.aggiungi(gravita::errore, "", **v, x.riga, x.colonna_testo, posizione,
-                     "this text is " + std::to_string(x.testo.size()) +
-                         " characters long; the scenario file holds at most 65535, so the compile stops and "
-                         "writes no file",
-                     "shorten the name to at most 65535 characters");
+          problema p;
+          p.file = (*v)->nome;
+          p.riga = x.riga;
+          p.colonna = x.colonna_testo;
+          p.posizione = posizione;
+          p.messaggio = "this text is " + std::to_string(x.testo.size()) +
+                        " characters long; the scenario file holds at most 65535, so the compile stops and "
+                        "writes no file";
+          p.suggerimento = "shorten the name to at most 65535 characters";
+          c.problemi.push_back(std::move(p));
           trovato = true;
         }
     }
@@ -115,15 +139,8 @@ std::vector<problema> viste(contesto_controllo& c, const testo_sorgente* linea, 
       v = leggi_vista(tipo, f->nome, f->dati, righe);
       return;
     }
-    problema p;
-    p.livello = gravita::avviso;
-    p.sigla = "W401";
+    problema p = crea_avviso(a_file_enorme, {std::to_string((f->dati.size() + (size_t{1} << 20) - 1) >> 20)});
     p.file = f->nome;
-    p.messaggio = "this file is " + std::to_string((f->dati.size() + (size_t{1} << 20) - 1) >> 20) +
-                  " MiB, far beyond any real route: it is checked only for the faults the compile records, "
-                  "not line by line, and only up to the first fault that stops the load";
-    p.suggerimento = "check that this is the right file: the line and train files of a 1000 km route are a few "
-                     "hundred kB";
     c.problemi.push_back(std::move(p));
   };
   vista_di(linea, tipo_file::linea, c.linea);
@@ -145,13 +162,7 @@ std::vector<problema> controlla(const std::optional<testo_sorgente>& linea,
   // The compile's own faults, every one of them.
   errori_del_carico(c, l, t, linea.has_value());
   if (c.carico_interrotto) {
-    problema p;
-    p.livello = gravita::avviso;
-    p.sigla = "W402";
-    p.messaggio = "the check stopped looking for faults after " + std::to_string(c.giri) +
-                  " faults that each stop the load: the records after the last of them were not checked for faults";
-    p.suggerimento = "mend these faults and check again";
-    c.problemi.push_back(std::move(p));
+    c.problemi.push_back(crea_avviso(a_controllo_interrotto, {std::to_string(c.giri)}));
   }
   testi_troppo_lunghi(c);
 
@@ -168,27 +179,9 @@ std::vector<problema> controlla(const std::optional<testo_sorgente>& linea,
   // Files swapped: the warning that says so, not the hundred consequences.
   if (c.scambiati)
     std::erase_if(c.problemi, [](const problema& p) { return p.riga > 0; });
-  // A route length far too short (kilometres for metres): the items past it
-  // follow from it; the first of them stands for the rest.
-  const auto corta = std::find_if(c.problemi.begin(), c.problemi.end(),
-                                  [](const problema& p) { return p.sigla == "W209"; });
-  if (corta != c.problemi.end()) {
-    bool primo = true;
-    size_t tolti = 0;
-    std::erase_if(c.problemi, [&](const problema& p) {
-      const bool conseguenza = p.codice == 15 || p.sigla == "W204" || p.sigla == "W205" || p.sigla == "W231" ||
-                               p.sigla == "W236" || p.sigla == "W403";
-      if (!conseguenza || (primo && p.codice == 15)) {
-        primo = primo && p.codice != 15;
-        return false;
-      }
-      ++tolti;
-      return true;
-    });
-    for (problema& p : c.problemi)
-      if (p.sigla == "W209" && tolti > 0)
-        p.messaggio += " (" + std::to_string(tolti) + " further problems that follow from it are not listed)";
-  }
+  // What follows from another warning is not listed by the dozen: a route
+  // length far too short (kilometres for metres) stands for the items past it.
+  togli_i_seguenti(c.problemi);
   fini_dei_campi(c);
 
   // In file order: the line file, the train file, then anything else; each by place.

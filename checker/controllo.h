@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "checker/avvisi_tabella.h"
 #include "loader/memorizza_dati.h"
 
 namespace tracciato {
-
-enum class gravita { errore, avviso };
 
 // One problem: where it stands, what is wrong, and what to do about it.
 struct problema {
   gravita livello = gravita::errore;
   std::optional<int32_t> codice;     // the fault number, where the compile would record one
-  std::string sigla;                 // a warning's own code, such as "W201" (docs/faults.md); empty for errors
+  numero_avviso avviso = a_nessuno;  // the warning's row in tabella_avvisi; a_nessuno for errors
   std::string file;                  // the file's display name
   int32_t riga = 0;                  // 1-based; 0 = the file as a whole
   int32_t colonna = 0;               // 1-based byte column of the field at fault; 0 = unknown
@@ -25,6 +24,10 @@ struct problema {
   std::optional<int32_t> posizione;  // route position in metres, where it has one
   std::string messaggio;             // one sentence: what is wrong (Windows-1252, as the files)
   std::string suggerimento;          // what to do; may be empty
+  std::string parola;                // the word the warning's quick fix writes (its row says where); may be empty
+
+  // The warning's code as shown, W and its number; empty for errors.
+  std::string sigla() const { return sigla_avviso(avviso); }
 };
 
 struct opzioni_controllo {

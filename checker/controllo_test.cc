@@ -222,7 +222,7 @@ TEST(Controlla, TheRouteLengthComesFirst) {
   const auto corta = controlla(testo_sorgente{"l.txt", in_km, ""}, testo_sorgente{"t.txt", treno, ""});
   ASSERT_FALSE(corta.empty());
   EXPECT_EQ(corta[0].riga, 2);
-  EXPECT_EQ(corta[0].sigla, "W209");
+  EXPECT_EQ(corta[0].avviso, a_lunghezza_in_km);
   EXPECT_LT(corta.size(), 12u) << corta.size() << " problems";
   std::string senza = linea;
   senza.erase(i, fine - i);
@@ -293,7 +293,7 @@ TEST(Controlla, TheClosingLineCountsWhereverItStands) {
   const std::string testi[] = {treno, senza, "[FINE]\r\n" + senza + segnali};
   for (size_t i = 0; i < std::size(casi); ++i) {
     const auto problemi = controlla(linea, testo_sorgente{"t.txt", testi[i], ""});
-    const bool w241 = std::any_of(problemi.begin(), problemi.end(), [](const problema& p) { return p.sigla == "W241"; });
+    const bool w241 = std::any_of(problemi.begin(), problemi.end(), [](const problema& p) { return p.avviso == a_senza_fine; });
     EXPECT_EQ(w241, casi[i].w241) << casi[i].caso;
   }
 }
@@ -313,7 +313,7 @@ TEST(Controlla, ASignUnderAStationCellIsLost) {
     testo_sorgente treno = leggi_fixture("treno.txt");
     treno.dati.insert(treno.dati.find("[rallentamenti]"), std::string(c.stazione) + "\r\n");
     std::vector<problema> perse = controlla(linea, treno);
-    std::erase_if(perse, [](const problema& p) { return p.sigla != "W245"; });
+    std::erase_if(perse, [](const problema& p) { return p.avviso != a_sotto_la_stazione; });
     ASSERT_EQ(perse.size(), c.persa ? 1u : 0u) << c.stazione;
     if (!c.persa) continue;
     EXPECT_EQ(perse[0].file, linea.nome);

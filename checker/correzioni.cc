@@ -113,28 +113,17 @@ correzione sostituisci(const campo& c, std::string nuovo, std::string titolo) {
   return {std::move(titolo), {{c.inizio, c.fine, std::move(nuovo)}}};
 }
 
-// A number field written where the compile places it: its value v is read as
-// sul_grafo(v).
-template <class F>
-std::vector<correzione> sulla_griglia(std::string_view t, const problema& p, size_t indice, F sul_grafo) {
+// A number field off the 50 m grid written as the problem's word, the place
+// on the grid where the compile puts it: while the field still holds a value
+// that word is a neighbour of.
+std::vector<correzione> sulla_griglia(std::string_view t, const problema& p, size_t indice) {
   const auto c = campo_numero(t, p, indice);
   if (!c) return {};
   const auto v = intero(c->testo);
-  if (!v || *v < 0 || *v % 50 == 0) return {};
-  const int64_t nuovo = sul_grafo(*v);
-  if (nuovo < 0 || nuovo % 50 != 0 || (nuovo != *v / 50 * 50 && nuovo != *v / 50 * 50 + 50)) return {};
-  const std::string s = std::to_string(nuovo);
-  return {sostituisci(*c, s, "write " + s + ", where it is placed")};
-}
-
-// The keyword that a hint "did you mean `X`?" names.
-std::string proposta(const std::string& suggerimento) {
-  const std::string segno = "did you mean `";
-  const size_t a = suggerimento.find(segno);
-  if (a == std::string::npos) return {};
-  const size_t b = suggerimento.find('`', a + segno.size());
-  if (b == std::string::npos) return {};
-  return suggerimento.substr(a + segno.size(), b - a - segno.size());
+  const auto nuovo = intero(p.parola);
+  if (!v || *v < 0 || *v % 50 == 0 || !nuovo) return {};
+  if (*nuovo < 0 || *nuovo % 50 != 0 || (*nuovo != *v / 50 * 50 && *nuovo != *v / 50 * 50 + 50)) return {};
+  return {sostituisci(*c, p.parola, "write " + p.parola + ", where it is placed")};
 }
 
 bool intestazione(std::string_view campo) { return campo.size() >= 2 && campo.front() == '[' && campo.back() == ']'; }
@@ -225,28 +214,20 @@ bool si_toccano(const modifica& a, const modifica& b) {
 }  // namespace
 
 std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_file file) {
-  if (p.livello != gravita::avviso || p.riga < 1) return {};
-  const std::string& s = p.sigla;
-  if (s == "W102" || s == "W103" || s == "W115") {
-    const std::string nuova = s == "W102" ? "[generale]" : proposta(p.suggerimento);
+  const voce_avviso* a = cerca_avviso(p.avviso);
+  if (a == nullptr || p.riga < 1) return {};
+  using enum correzione_avviso;
+  const correzione_avviso genere = a->correzione;
+  if (genere == parola) {
+    const std::string& nuova = p.parola;
     const auto r = riga_numero(t, p.riga);
     if (nuova.empty() || !r) return {};
     const auto x = leggi_parola(t, *r);
     if (!x || x->parola.testo == nuova) return {};
     return {sostituisci(x->parola, nuova, "write `" + nuova + "`")};
   }
-  if (s == "W203") {
-    const auto r = riga_numero(t, p.riga);
-    const auto x = r ? leggi_parola(t, *r) : std::nullopt;
-    if (!x) return {};
-    const riconosciuti v = riconosci_voci(file, false, x->parola.testo);
-    if (v.empty()) return {};
-    const bool successiva = formato_di(v.front()).cella == cella_voce::successiva;
-    return sulla_griglia(t, p, 0, [&](int64_t q) { return successiva ? (cella_di(q, 1) - 1) * 50 : cella_di(q) * 50; });
-  }
-  if (s == "W214") return sulla_griglia(t, p, 1, [](int64_t q) { return cella_di(q) * 50; });
-  if (s == "W221") return sulla_griglia(t, p, 0, [](int64_t q) { return q / 50 * 50; });
-  if (s == "W108") {
+  if (genere == numero) return sulla_griglia(t, p, static_cast<size_t>(a->campo));
+  if (genere == virgola) {
     // The whole part alone, as the compile reads it; or the next whole number.
     const auto r = riga_numero(t, p.riga);
     if (!r || p.colonna < 1) return {};
@@ -264,7 +245,7 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
     }
     return v;
   }
-  if (s == "W105" || s == "W111") {
+  if (genere == togli_riga) {
     const auto r = riga_numero(t, p.riga);
     if (!r) return {};
     size_t a = r->inizio;
@@ -275,7 +256,7 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
     }
     return {{"delete the line", {{a, r->dopo, ""}}}};
   }
-  if (file == tipo_file::linea && (s == "W113" || s == "W114")) return sposta(t, p, s == "W114");
+  if (file == tipo_file::linea && (genere == in_sezione || genere == in_generale)) return sposta(t, p, genere == in_generale);
   return {};
 }
 
@@ -312,6 +293,33 @@ std::string correggi(std::string_view testo, tipo_file file, std::span<const pro
   }
   if (applicate) *applicate = n;
   return applica(testo, prese);
+}
+
+testi_corretti correggi_tutto(std::vector<testo_sorgente> testi, std::span<const tipo_file> tipi,
+                              std::vector<problema> problemi,
+                              const std::function<std::vector<problema>(const std::vector<testo_sorgente>&)>& ricontrolla) {
+  testi_corretti r;
+  r.applicate.assign(testi.size(), 0);
+  for (int passo = 0; passo < passi_correzione; ++passo) {
+    bool cambiato = false;
+    for (size_t i = 0; i < testi.size(); ++i) {
+      testo_sorgente& t = testi[i];
+      if (!t.guasto.empty()) continue;
+      std::vector<problema> suoi;
+      for (const problema& p : problemi)
+        if (p.file == t.nome) suoi.push_back(p);
+      int n = 0;
+      std::string fatto = correggi(t.dati, tipi[i], suoi, &n);
+      if (n == 0 || fatto == t.dati) continue;
+      t.dati = std::move(fatto);
+      r.applicate[i] += n;
+      cambiato = true;
+    }
+    if (!cambiato) break;
+    problemi = ricontrolla(testi);
+  }
+  r.testi = std::move(testi);
+  return r;
 }
 
 }  // namespace tracciato

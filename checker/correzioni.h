@@ -1,11 +1,13 @@
-// correzioni: the exact fixes of the problems whose hint names one edit, as
-// byte edits of the file's own text: the "did you mean" keyword, a position
-// moved onto the 50 m grid where the compile places it, a decimal comma, a
-// record moved into the section where it is read, a comment-looking line
-// deleted. The editor offers them as quick fixes; `check --fix` applies them.
+// correzioni: the exact fixes of the warnings whose row has one
+// (voce_avviso::correzione), as byte edits of the file's own text: the
+// keyword meant, a position moved onto the 50 m grid where the compile places
+// it (both the word the problem carries), a decimal comma, a record moved
+// into the section where it is read, a comment-looking line deleted. The
+// editor offers them as quick fixes; `check --fix` applies them.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +40,25 @@ std::vector<correzione> correzioni(const problema& p, std::string_view testo, ti
 // next run. applicate: how many fixes were applied.
 std::string correggi(std::string_view testo, tipo_file file, std::span<const problema> problemi,
                      int* applicate = nullptr);
+
+// What correggi_tutto made: each text with its fixes, and how many were applied to it.
+struct testi_corretti {
+  std::vector<testo_sorgente> testi;
+  std::vector<int> applicate;
+};
+
+// At most this many passes of correggi_tutto: a fix brings the next to light
+// once or twice, never without end, but the bound keeps it so.
+inline constexpr int passi_correzione = 8;
+
+// correggi_tutto: testi (with their kinds in tipi) with every exact fix of
+// their problems applied, checked again after each pass by ricontrolla (the
+// problems of the texts as they stand) and fixed again until no fix is left:
+// a misspelt keyword mended brings its record's position to light. problemi
+// are those of the texts as given. A text with a guasto is left as it is.
+testi_corretti correggi_tutto(std::vector<testo_sorgente> testi, std::span<const tipo_file> tipi,
+                              std::vector<problema> problemi,
+                              const std::function<std::vector<problema>(const std::vector<testo_sorgente>&)>& ricontrolla);
 
 // testo with the edits applied (in text order, not overlapping).
 std::string applica(std::string_view testo, std::span<const modifica> modifiche);

@@ -62,11 +62,29 @@ TEST(Correzioni, NoFixWithoutAnExactOneAndNeverTwoEditsOnOnePlace) {
   // The whole part, or the next whole number.
   const testo_sorgente s{"S_linea.txt", "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza, 0, 2,5\r\n", ""};
   for (const problema& p : controlla(s, std::nullopt))
-    if (p.sigla == "W108") {
+    if (p.avviso == a_virgola_decimale) {
       const auto c = correzioni(p, s.dati, tipo_file::linea);
       ASSERT_EQ(c.size(), 2u);
       EXPECT_TRUE(applica(s.dati, c[1].modifiche).ends_with("pendenza, 0, 3\r\n")) << applica(s.dati, c[1].modifiche);
     }
+}
+
+// The word a fix writes travels on the problem, not in its hint: a hint worded
+// otherwise (a translation) fixes the same, and without the word nothing is fixed.
+TEST(Correzioni, TheWordComesWithTheProblemNotFromItsHint) {
+  const std::string testo = "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenzza,0,3\r\npendenza, 120,3\r\n";
+  const std::string dopo = "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza,0,3\r\npendenza, 100,3\r\n";
+  std::vector<problema> problemi = controlla(testo_sorgente{"S_linea.txt", testo, ""}, std::nullopt);
+  std::erase_if(problemi, [](const problema& p) { return p.avviso != a_parola_ignota && p.avviso != a_fuori_griglia; });
+  ASSERT_EQ(problemi.size(), 2u);
+  for (problema& p : problemi) p.suggerimento = "forse `pendenzza` o 150?";
+  int n = 0;
+  EXPECT_EQ(correggi(testo, tipo_file::linea, problemi, &n), dopo);
+  EXPECT_EQ(n, 2);
+  for (problema& p : problemi) {
+    p.parola.clear();
+    EXPECT_TRUE(correzioni(p, testo, tipo_file::linea).empty()) << p.messaggio;
+  }
 }
 
 // The bytes of the cell grid and the record table of a compile, and the track plan's length.
@@ -82,7 +100,9 @@ TEST(Correzioni, APositionPutWhereTheCompilePlacesItCompilesToTheSameBytes) {
   for (uint64_t seme = 1; seme <= 40; ++seme) {
     const test::scenario_generato g = test::genera_scenario(seme);
     auto problemi = controlla(testo_sorgente{"S_linea.txt", g.linea, ""}, testo_sorgente{"S_T-.txt", g.treno, ""});
-    std::erase_if(problemi, [](const problema& p) { return p.sigla != "W203" && p.sigla != "W214" && p.sigla != "W221"; });
+    std::erase_if(problemi, [](const problema& p) {
+      return p.avviso != a_fuori_griglia && p.avviso != a_fine_montagna_griglia && p.avviso != a_curva_griglia;
+    });
     auto di = [&](const char* nome) {
       std::vector<problema> v;
       std::copy_if(problemi.begin(), problemi.end(), std::back_inserter(v), [&](const problema& p) { return p.file == nome; });

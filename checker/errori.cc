@@ -131,14 +131,12 @@ class errori {
     if (g.causa >= 0 && static_cast<size_t>(g.causa) < s.guasti.size()) {
       // The compile stops here only because of an earlier fault.
       const guasto& prima = s.guasti[static_cast<size_t>(g.causa)];
-      p.livello = gravita::avviso;
-      p.sigla = "W403";
-      p.codice.reset();
-      p.messaggio = "the compile stops the load at this item and reports fault " + std::to_string(prima.numero) +
-                    " here, because of the fault " + std::to_string(prima.numero) + " at line " +
-                    std::to_string(prima.riga) + " of " + prima.file;
-      p.suggerimento = "mend that fault; nothing is wrong with this record";
-      c_.problemi.push_back(std::move(p));
+      problema w = crea_avviso(a_guasto_seguente, {std::to_string(prima.numero), std::to_string(prima.riga), prima.file});
+      w.file = p.file;
+      w.riga = p.riga;
+      w.colonna = p.colonna;
+      w.posizione = p.posizione;
+      c_.problemi.push_back(std::move(w));
       return false;
     }
     if (g.numero == e_progressiva_non_multipla) return progressiva(s, p);

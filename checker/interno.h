@@ -11,6 +11,21 @@
 
 namespace tracciato {
 
+// Which of its row's forms a warning is told in.
+struct forma_avviso {
+  int messaggio = 0;
+  int suggerimento = 0;
+};
+
+// Warning n, its message and hint built from its row with valori ({0} the
+// first), the word of its quick fix taken from them.
+problema crea_avviso(numero_avviso n, std::vector<std::string> valori, forma_avviso forma = {});
+
+// The problems that follow from a warning found among them (its row's
+// segue_da, guasti_seguenti) are dropped, but for the first fault, which
+// stands for the rest; the warning then says how many were left out.
+void togli_i_seguenti(std::vector<problema>& problemi);
+
 struct contesto_controllo {
   opzioni_controllo opzioni;
   std::optional<vista> linea;  // absent when the line file was not given
@@ -30,8 +45,9 @@ struct contesto_controllo {
   bool scambiati = false;
   int giri = 0;
 
-  void aggiungi(gravita g, const char* sigla, const vista& v, int32_t riga, int32_t colonna, std::optional<int32_t> posizione,
-                std::string messaggio, std::string suggerimento);
+  // Warning n at line riga, column colonna of the file of v, told with valori.
+  void aggiungi(numero_avviso n, const vista& v, int32_t riga, int32_t colonna, std::optional<int32_t> posizione,
+                std::vector<std::string> valori, forma_avviso forma = {});
 };
 
 // The faults the compile records, each at the record at fault: the load is run

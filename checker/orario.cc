@@ -68,28 +68,23 @@ void avvisi_orario(contesto_controllo& c) {
   std::vector<fermata> orario;
   for (const voce& x : t.voci) {
     if (x.tipo == genere_voce::orologio && x.numeri.size() == 3 && fuori_giorno(x.n(0), x.n(1), x.n(2)))
-      c.aggiungi(gravita::avviso, "W301", t, x.riga, x.colonna, std::nullopt,
-                 "the clock " + std::to_string(x.n(0)) + ":" + std::to_string(x.n(1)) + ":" + std::to_string(x.n(2)) +
-                     " is no time of day",
-                 "give hours 0 to 23, minutes and seconds 0 to 59");
+      c.aggiungi(a_orologio_fuori, t, x.riga, x.colonna, std::nullopt,
+                 {std::to_string(x.n(0)), std::to_string(x.n(1)), std::to_string(x.n(2))});
     if (x.tipo != genere_voce::stazione || !x.completa()) continue;
     const int32_t h = x.n(13), m = x.n(14), s = x.n(15);
     if (h == 0 && m == 0 && s == 0) continue;  // no scheduled time
     if (fuori_giorno(h, m, s)) {
-      c.aggiungi(gravita::avviso, "W302", t, x.riga, t.colonna_numero(x, 13), x.n(0),
-                 "the time " + std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s) +
-                     " of " + std::string(x.testo) + " is no time of day",
-                 "give hours 0 to 23, minutes and seconds 0 to 59");
+      c.aggiungi(a_ora_fuori, t, x.riga, t.colonna_numero(x, 13), x.n(0),
+                 {std::to_string(h), std::to_string(m), std::to_string(s), std::string(x.testo)});
       continue;
     }
     orario.push_back({&x, x.n(0), (int64_t{h} * 60 + m) * 60 + s, x.n(12) != 0});
   }
   for (size_t i = 1; i < orario.size(); ++i)
     if (orario[i].tempo <= orario[i - 1].tempo)
-      c.aggiungi(gravita::avviso, "W303", t, orario[i].v->riga, orario[i].v->colonna, orario[i].posizione,
-                 "the time " + ora(orario[i].tempo) + " of " + std::string(orario[i].v->testo) + " is not after " +
-                     ora(orario[i - 1].tempo) + " of " + std::string(orario[i - 1].v->testo),
-                 "times must increase along the run");
+      c.aggiungi(a_ora_non_dopo, t, orario[i].v->riga, orario[i].v->colonna, orario[i].posizione,
+                 {ora(orario[i].tempo), std::string(orario[i].v->testo), ora(orario[i - 1].tempo),
+                  std::string(orario[i - 1].v->testo)});
 
   // The speed limit of every metre: the line's, and the slowdowns'.
   const scenario& s = c.modello();
@@ -133,15 +128,12 @@ void avvisi_orario(contesto_controllo& c) {
                                        b.ferma || i + 1 == orario.size(), c.opzioni.accelerazione, c.opzioni.frenatura);
     const double previsto = static_cast<double>(b.tempo - a.tempo);
     if (previsto + 0.5 >= minimo) continue;
-    char acc[64];
-    std::snprintf(acc, sizeof acc, "%g m/s\xB2 accelerating, %g m/s\xB2 braking", c.opzioni.accelerazione,
-                  c.opzioni.frenatura);
-    c.aggiungi(gravita::avviso, "W304", t, b.v->riga, b.v->colonna, b.posizione,
-               "the timetable gives " + durata(previsto) + " from " + std::string(a.v->testo) + " (" + ora(a.tempo) + ") to " +
-                   std::string(b.v->testo) + " (" + ora(b.tempo) + "), but the speed limits allow no less than " +
-                   durata(minimo) + " (" + acc + ")",
-               "allow at least " + durata(minimo) + ", or check the speed limits between " + std::to_string(a.posizione) +
-                   " and " + std::to_string(b.posizione) + " m; --acceleration and --braking set the rates assumed");
+    char acc[32], fre[32];
+    std::snprintf(acc, sizeof acc, "%g", c.opzioni.accelerazione);
+    std::snprintf(fre, sizeof fre, "%g", c.opzioni.frenatura);
+    c.aggiungi(a_orario_stretto, t, b.v->riga, b.v->colonna, b.posizione,
+               {durata(previsto), std::string(a.v->testo), ora(a.tempo), std::string(b.v->testo), ora(b.tempo),
+                durata(minimo), acc, fre, std::to_string(a.posizione), std::to_string(b.posizione)});
   }
 }
 

@@ -78,7 +78,7 @@ std::string intestazione(const problema& p) {
   if (p.posizione) dove += (dove.empty() ? "at " : " at ") + std::to_string(*p.posizione) + " m";
   if (!dove.empty()) s += dove + ": ";
   s += per_terminale(p.messaggio);
-  if (!p.sigla.empty()) s += " [" + p.sigla + "]";
+  if (p.avviso != a_nessuno) s += " [" + p.sigla() + "]";
   return s;
 }
 
@@ -92,7 +92,7 @@ std::string luogo_in_breve(const problema& p) {
 std::string testo_in_breve(const problema& p) {
   std::string testo = a_utf8(p.messaggio);
   if (p.codice) testo = "fault " + std::to_string(*p.codice) + ": " + testo;
-  if (!p.sigla.empty()) testo += " [" + p.sigla + "]";
+  if (p.avviso != a_nessuno) testo += " [" + p.sigla() + "]";
   if (!p.suggerimento.empty()) testo += "; " + a_utf8(p.suggerimento);
   return testo;
 }
@@ -207,7 +207,7 @@ std::string in_json(const std::vector<problema>& problemi) {
     if (i > 0) s += ',';
     s += nlohmann::json{{"severity", p.livello == gravita::errore ? "error" : "warning"},
                         {"code", o_null(p.codice)},
-                        {"id", p.sigla.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.sigla)},
+                        {"id", p.avviso == a_nessuno ? nlohmann::json(nullptr) : nlohmann::json(p.sigla())},
                         {"file", p.file},
                         {"line", p.riga},
                         {"column", p.colonna},

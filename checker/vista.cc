@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "checker/interno.h"
 #include "loader/campi.h"
 #include "platform/testo.h"
 
@@ -73,15 +74,11 @@ class lettura_vista {
   }
 
  private:
-  void avviso(const char* sigla, int32_t riga, int32_t colonna, std::string messaggio, std::string suggerimento) {
-    problema p;
-    p.livello = gravita::avviso;
-    p.sigla = sigla;
+  void avviso(numero_avviso n, int32_t riga, int32_t colonna, std::vector<std::string> valori, forma_avviso forma = {}) {
+    problema p = crea_avviso(n, std::move(valori), forma);
     p.file = v_.nome;
     p.riga = riga;
     p.colonna = colonna;
-    p.messaggio = std::move(messaggio);
-    p.suggerimento = std::move(suggerimento);
     avvisi_.push_back(std::move(p));
   }
 
@@ -102,12 +99,9 @@ class lettura_vista {
     if (sezione_ == sezione::prima) {
       if (!riconosci_voci(v_.file, v_.file == tipo_file::linea, campo).empty() ||
           !riconosci_voci(v_.file, false, campo).empty())
-        avviso("W101", n, col, "this line stands before the line \"[generale]\": nothing before it is read",
-               "move it below \"[generale]\"");
+        avviso(a_prima_di_generale, n, col, {});
       else if (intestazione(campo) && campo.size() <= 12 && distanza(campo, "[generale]") <= 2)
-        avviso("W102", n, col, "\"" + std::string(campo) + "\" is not \"[generale]\": the " + nome_file(v_.file) +
-                           " is read only from a line \"[generale]\" on",
-               "did you mean `[generale]`?");
+        avviso(a_generale_storpiato, n, col, {std::string(campo), nome_file(v_.file), "[generale]"});
       return;
     }
     const bool generale = v_.file == tipo_file::linea && sezione_ == sezione::generale;
@@ -120,14 +114,12 @@ class lettura_vista {
     // A keyword field with a hyphen is passed over, and the record with it.
     if (contiene(campo, "-")) {
       if (!riconosci_voci(v_.file, generale, campo).empty()) {
-        avviso("W103", n, col, "the keyword field " + citazione(campo) + " holds a '-': it is passed over, and its record is lost",
-               "remove the '-' from the keyword");
+        avviso(a_trattino, n, col, {citazione(campo)}, {0, 1});
       } else if (!numerico(campo)) {
         // A hyphen where the keyword has an underscore or a blank.
         const std::string s = suggerisci(v_.file, campo);
         if (!s.empty())
-          avviso("W103", n, col, "the keyword field " + citazione(campo) + " holds a '-': it is passed over, and its record is lost",
-                 "did you mean `" + s + "`?");
+          avviso(a_trattino, n, col, {citazione(campo), s});
       }
       return;
     }
@@ -138,13 +130,9 @@ class lettura_vista {
       return;
     }
     if (sembra_commento(campo))
-      avviso("W105", n, col, "this line looks like a comment, but it is read as a `" +
-                         std::string(formato_di(tipi.front()).parola) + "` record",
-             "this format has no comments: the record on this line is read; delete the line");
+      avviso(a_sembra_commento, n, col, {std::string(formato_di(tipi.front()).parola)});
     if (tipi.size() > 1)
-      avviso("W106", n, col, "the keyword field " + citazione(campo) + " starts " + std::to_string(tipi.size()) +
-                         " records, one after the other, each reading its own fields",
-             "write one keyword per record");
+      avviso(a_piu_record, n, col, {citazione(campo), std::to_string(tipi.size())});
     fuori_sezione(n, col, campo, tipi.front(), generale);
     voce v;
     v.tipo = tipi.front();
@@ -175,10 +163,8 @@ class lettura_vista {
     if (generale || intestazione_.empty()) return;
     const record_formato& f = formato_di(g);
     if (f.generale || sezione_di(g) == intestazione_) return;
-    avviso("W116", n, col,
-           citazione(campo) + " stands under \"" + std::string(intestazione_) + "\": " + std::string(f.plurale) +
-               " belong under \"" + std::string(sezione_di(g)) + "\"",
-           "move it under \"" + std::string(sezione_di(g)) + "\", in order of position");
+    avviso(a_sezione_altrui, n, col,
+           {citazione(campo), std::string(intestazione_), std::string(f.plurale), std::string(sezione_di(g))});
   }
 
   // The fields of a recognised record, read as the loader reads them: its
@@ -253,14 +239,12 @@ class lettura_vista {
       di.campo_in_piu_di = std::string(f.parola);
       x.resto = conserva(std::move(di));
       aggiunta_ = std::move(x);
-      avviso("W117", v.riga, c,
-             citazione(testo) + ", a field too many of the `" + std::string(f.parola) + "` record, holds `" +
-                 std::string(g.parola) + "`: it starts a `" + std::string(g.parola) +
-                 "` record, which takes its " + std::to_string(g.campi.size()) + " fields from what follows",
-             v.tipo == genere_voce::stazione || v.tipo == genere_voce::cartello
-                 ? std::string("a text cannot hold a comma: join it to the text before it with a blank")
-                 : "a `" + std::string(f.parola) + "` record has " + std::to_string(f.campi.size()) +
-                       (f.campi.size() == 1 ? " field: " : " fields: ") + f.elenco_campi());
+      avviso(a_parola_in_campo_in_piu, v.riga, c,
+             {citazione(testo), std::string(f.parola), std::string(g.parola), std::to_string(g.campi.size()),
+              std::to_string(f.campi.size()), f.elenco_campi()},
+             {0, v.tipo == genere_voce::stazione || v.tipo == genere_voce::cartello ? 2
+                                      : f.campi.size() == 1                                          ? 1
+                                                                                                     : 0});
       return;
     }
     if (v.tipo == genere_voce::stazione) {
@@ -269,10 +253,7 @@ class lettura_vista {
         intero += ' ';
         intero += c.second;
       }
-      avviso("W107", v.riga, v.colonna_testo,
-             "the station name is cut at a comma: only " + citazione(v.testo) + " is kept, and " +
-                 citazione(primo) + " is read as a keyword field",
-             "a name cannot hold a comma: write " + citazione(intero));
+      avviso(a_virgola_nel_nome, v.riga, v.colonna_testo, {citazione(v.testo), citazione(primo), citazione(intero)});
       return;
     }
     // A decimal comma: digits, a comma, digits, with no blank between.
@@ -286,54 +267,48 @@ class lettura_vista {
       if (a > 0 && r[a - 1] != ' ' && r[a - 1] != ',' && r[a - 1] != '\t' && r[a - 1] != '-') continue;
       const std::string intero(r.substr(a, i - a));
       const int64_t x = std::stoll(intero.substr(0, 9));
-      avviso("W108", v.riga, static_cast<int32_t>(a + 1),
-             citazione(r.substr(a, b - a)) + " is read as " + citazione(intero) + " and then a stray " +
-                 citazione(r.substr(i + 1, b - i - 1)) + ": the comma ends the field",
-             "write " + std::to_string(x) + " or " + std::to_string(x + 1) + ": numbers are whole");
+      avviso(a_virgola_decimale, v.riga, static_cast<int32_t>(a + 1),
+             {citazione(r.substr(a, b - a)), citazione(intero), citazione(r.substr(i + 1, b - i - 1)), std::to_string(x),
+              std::to_string(x + 1)});
       return;
     }
     const std::string n = std::to_string(quanti);
-    avviso("W109", v.riga, col,
-           "the `" + std::string(f.parola) + "` record has " + n + " field" + (quanti > 1 ? "s" : "") +
-               " too many: " + citazione(primo) + " is read as the next keyword field",
-           "a `" + std::string(f.parola) + "` record has " + std::to_string(f.campi.size()) +
-               (f.campi.size() == 1 ? " field: " : " fields: ") + f.elenco_campi());
+    avviso(a_campi_in_piu, v.riga, col,
+           {std::string(f.parola), n, citazione(primo), std::to_string(f.campi.size()), f.elenco_campi()},
+           {quanti > 1 ? 0 : 1, f.campi.size() == 1 ? 1 : 0});
   }
 
   // A keyword field that the loader reads as nothing.
   void sconosciuta(int32_t n, int32_t col, std::string_view campo, bool generale) {
     if (intestazione(campo)) return;  // a header reads as nothing, as it should
     if (numerico(campo)) {
-      avviso("W110", n, col, "this line begins with a number, not a keyword: its fields are read and skipped",
-             "begin the record with its keyword, or join the line to the record it belongs to");
+      avviso(a_riga_da_numero, n, col, {});
       return;
     }
     if (sembra_commento(campo)) {
-      avviso("W111", n, col, "this line looks like a comment: the format has none, and its fields are read as keyword fields",
-             "this format has no comments: delete the line, or it is read as a record as soon as it holds a keyword");
+      avviso(a_commento_senza_parola, n, col, {});
       return;
     }
     if (const record_formato* altra = voce_altro_file(v_.file, campo)) {
-      avviso("W112", n, col, citazione(campo) + " is a record of the " + nome_file(altra->file) + ": the " +
-                         nome_file(v_.file) + " skips it",
-             std::string(altra->plurale) + " belong in the " + nome_file(altra->file));
+      avviso(a_record_altro_file, n, col,
+             {citazione(campo), nome_file(altra->file), nome_file(v_.file), std::string(altra->plurale)});
       return;
     }
     if (v_.file == tipo_file::linea) {
       const riconosciuti altrove = riconosci_voci(tipo_file::linea, !generale, campo);
       if (!altrove.empty()) {
         if (generale)
-          avviso("W113", n, col, citazione(campo) + " stands in the general section, where only general records are read",
-                 "move it below the header that ends [generale] (such as [curve])");
+          avviso(a_in_generale, n, col, {citazione(campo)});
         else
-          avviso("W114", n, col, citazione(campo) + " stands after the general section, where general records are not read",
-                 "move it into the [generale] section, before its first header");
+          avviso(a_dopo_generale, n, col, {citazione(campo)});
         return;
       }
     }
     const std::string s = suggerisci(v_.file, campo);
-    avviso("W115", n, col, citazione(campo) + " is no keyword of the " + nome_file(v_.file) + ": the line is skipped",
-           s.empty() ? "the keywords are listed in docs/format.md" : "did you mean `" + s + "`?");
+    if (s.empty())
+      avviso(a_parola_ignota, n, col, {citazione(campo), nome_file(v_.file)}, {0, 1});
+    else
+      avviso(a_parola_ignota, n, col, {citazione(campo), nome_file(v_.file), s});
   }
 
   // The records a keyword field starts, as riconosci_voci gives them: a file

@@ -9,6 +9,7 @@
 
 #include "documenti/documenti.h"
 #include "documenti/interno.h"
+#include "loader/campi.h"
 #include "model/regole.h"
 #include "platform/testo.h"
 #include "viewer/marcia.h"
@@ -34,7 +35,8 @@ std::string ora_minuti(double secondi) {
   return b;
 }
 
-std::string testo_ora(const std::string& nome) { return "\"" + a_utf8(nome) + "\""; }
+// A station's name as a warning quotes it: control bytes escaped, as the check does.
+std::string testo_ora(const std::string& nome) { return citazione(nome); }
 
 // The times of every station. The train file's time is the departure at a
 // stop (the arrival is the stop value's seconds earlier), the passing time

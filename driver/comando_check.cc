@@ -1,5 +1,6 @@
 // tracciato check: every problem of an author's line and train files at once.
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -28,23 +29,28 @@ void aggiungi_ritmi(CLI::App* c, opzioni_controllo& o) {
 
 // check --fix: each file given, with the exact fixes of its problems applied,
 // written to uscita or over itself (sul_posto); in its own encoding, and with
-// its own line ends, as only the edited bytes change.
-void scrivi_corretti(const std::vector<problema>& problemi, const std::vector<testo_sorgente>& testi,
+// its own line ends, as only the edited bytes change; fixed until no fix is
+// left (correggi_tutto). ricontrolla gives the problems of the texts as they
+// stand.
+void scrivi_corretti(const std::vector<problema>& problemi, const std::vector<testo_sorgente>& dati,
                      const std::vector<std::pair<std::filesystem::path, tipo_file>>& file, codifica_ingresso codifica,
-                     const std::filesystem::path& uscita, bool sul_posto) {
+                     const std::filesystem::path& uscita, bool sul_posto,
+                     const std::function<std::vector<problema>(const std::vector<testo_sorgente>&)>& ricontrolla) {
+  std::vector<tipo_file> tipi;
+  for (const auto& f : file) tipi.push_back(f.second);
+  const testi_corretti c = correggi_tutto(dati, tipi, problemi, ricontrolla);
+  const std::vector<testo_sorgente>& testi = c.testi;
+  const std::vector<int>& fatti = c.applicate;
   for (size_t i = 0; i < file.size(); ++i) {
     const testo_sorgente& t = testi[i];
     if (!t.guasto.empty()) continue;
-    std::vector<problema> suoi;
-    for (const problema& p : problemi)
-      if (p.file == t.nome) suoi.push_back(p);
-    int n = 0;
-    std::string fatto = correggi(t.dati, file[i].second, suoi, &n);
+    const int n = fatti[i];
     const std::filesystem::path dove = sul_posto ? file[i].first : uscita;
     if (n == 0 && sul_posto) {
       std::cerr << "tracciato: nothing to fix in " << testo_percorso(dove) << "\n";
       continue;
     }
+    std::string fatto = t.dati;
     if (codifica == codifica_ingresso::utf_8) {
       const std::string prima = leggi_file(file[i].first);
       fatto = (prima.starts_with("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "") + a_utf8(fatto);
@@ -92,8 +98,8 @@ comando registra_check(CLI::App& app, opzioni_globali& g) {
   c->add_flag("--fix", o->correggi,
               "Also write a copy of the file with every fix that a hint spells out exactly applied (a misspelt "
               "keyword, a position off the 50 m grid, a decimal comma, a record outside its section, a "
-              "comment-looking line): to -o FILE, or over the file with --in-place. The problems listed are "
-              "those of the file as it was");
+              "comment-looking line), checking the file again after each pass until no fix is left: to -o FILE, or "
+              "over the file with --in-place. The problems listed are those of the file as it was");
   aggiungi_percorso(c, "-o,--output", o->uscita,
                 "With --fix: write the fixed copy here (one file only: give --line or --train alone; never the "
                 "input: use --in-place)");
@@ -144,14 +150,26 @@ comando registra_check(CLI::App& app, opzioni_globali& g) {
               for (const auto& d : {scheda, ordine})
                 if (d) testi.push_back({d->nome, d->dati, ""});
             }
-            std::erase_if(problemi, [&](const problema& p) {
-              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla) != o->permessi.end();
-            });
+            const auto permesso = [&](const problema& p) {
+              return p.livello == gravita::avviso && std::ranges::find(o->permessi, p.sigla()) != o->permessi.end();
+            };
+            std::erase_if(problemi, permesso);
             if (o->correggi) {
               std::vector<std::pair<std::filesystem::path, tipo_file>> file;
               if (!o->linea.empty()) file.emplace_back(o->linea, tipo_file::linea);
               if (!o->treno.empty()) file.emplace_back(o->treno, tipo_file::treno);
-              scrivi_corretti(problemi, testi, file, o->codifica, o->uscita, o->sul_posto);
+              // The files given, in the order of file: the line's first.
+              const std::vector<testo_sorgente> dati(testi.begin(), testi.begin() + static_cast<long>(file.size()));
+              const auto ricontrolla = [&](const std::vector<testo_sorgente>& t) {
+                std::optional<testo_sorgente> l, tr;
+                size_t k = 0;
+                if (linea) l = t[k++];
+                if (treno) tr = t[k];
+                auto p = controlla(l, tr, o->controllo);
+                std::erase_if(p, permesso);
+                return p;
+              };
+              scrivi_corretti(problemi, dati, file, o->codifica, o->uscita, o->sul_posto, ricontrolla);
             }
             return riporta_controllo(std::cout, problemi, testi, o->rapporto.json || g.rapporto.json,
                                      o->rapporto.strict || g.rapporto.strict);

@@ -44,6 +44,12 @@ comando registra_fmt(CLI::App& app, opzioni_globali& g) {
                                           ": cannot tell a line file from a train file: give --kind line or --kind train");
             const std::string fatto =
                 impagina(dati, genere == lsp::genere_file::linea ? tipo_file::linea : tipo_file::treno);
+            // A laid-out file no command would read again is written nowhere.
+            if (fatto.size() > massimo_ingresso)
+              throw std::runtime_error(o->ingresso.string() + ": laid out, it would be " +
+                                       std::to_string(fatto.size()) + " bytes, over the " +
+                                       std::to_string(massimo_ingresso >> 20) +
+                                       " MiB that tracciato reads; nothing was written");
             if (o->sul_posto) {
               if (fatto != dati) sostituisci_file(o->ingresso, fatto);
               std::cerr << "tracciato: " << (fatto != dati ? "laid out " : "already laid out: ")

@@ -1,5 +1,6 @@
 #include "driver/documenti.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -43,7 +44,9 @@ std::vector<fs::path> scrivi_documenti(const scenario& s, const std::string& tre
                                     p.filename().string() + "); rename it or choose another --dir");
     }
   documenti_autore d = componi_documenti(s, treno, o);
-  avvisi.insert(avvisi.end(), d.avvisi.begin(), d.avvisi.end());
+  // Each warning once, in the order first given.
+  for (const std::string& a : d.avvisi)
+    if (std::find(avvisi.begin(), avvisi.end(), a) == avvisi.end()) avvisi.push_back(a);
   // Both whole beside their names before either is renamed into place.
   file_temporaneo a(scheda), b(ordine);
   a.scrivi(d.scheda, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checker/interno.h"
 #include "documenti/documenti.h"
 #include "platform/testo.h"
 
@@ -75,32 +76,24 @@ std::string in_parole_ordine(const std::string& c) {
   return a_utf8(t.substr(0, t.size() - 2));
 }
 
-void confronta(std::vector<problema>& p, const documento_trovato& d, const char* sigla, const char* cosa,
+void confronta(std::vector<problema>& p, const documento_trovato& d, numero_avviso n,
                const std::vector<riga_confronto>& attese, const std::vector<riga_confronto>& trovate,
                std::string (*parole)(const std::string&)) {
-  const auto avviso = [&](int32_t riga, std::string m) {
-    problema x;
-    x.livello = gravita::avviso;
-    x.sigla = sigla;
+  const auto avviso = [&](int32_t riga, std::vector<std::string> valori, int forma) {
+    problema x = crea_avviso(n, std::move(valori), {forma, 0});
     x.file = d.nome;
     x.riga = riga;
     x.colonna = riga > 0 ? 1 : 0;
-    x.messaggio = std::move(m);
-    x.suggerimento = "write the documents again with tracciato documents (or compile --documents)";
     p.push_back(std::move(x));
   };
-  const size_t n = std::min(attese.size(), trovate.size());
-  for (size_t i = 0; i < n; ++i)
+  const size_t comuni = std::min(attese.size(), trovate.size());
+  for (size_t i = 0; i < comuni; ++i)
     if (attese[i].testo != trovate[i].testo)
-      avviso(trovate[i].numero, std::string(cosa) + " " + std::to_string(i + 1) + " reads \"" +
-                                    parole(trovate[i].testo) + "\"; the train file gives \"" +
-                                    parole(attese[i].testo) + "\"");
-  if (trovate.size() > n)
-    avviso(trovate[n].numero, "the document has " + std::to_string(trovate.size()) + " " + cosa + " rows; the train file gives " +
-                                  std::to_string(attese.size()));
-  if (attese.size() > n)
-    avviso(0, "the document has " + std::to_string(trovate.size()) + " " + cosa + " rows; the train file gives " +
-                  std::to_string(attese.size()) + ", the first missing \"" + parole(attese[n].testo) + "\"");
+      avviso(trovate[i].numero, {std::to_string(i + 1), parole(trovate[i].testo), parole(attese[i].testo)}, 0);
+  if (trovate.size() > comuni)
+    avviso(trovate[comuni].numero, {std::to_string(trovate.size()), std::to_string(attese.size())}, 1);
+  if (attese.size() > comuni)
+    avviso(0, {std::to_string(trovate.size()), std::to_string(attese.size()), parole(attese[comuni].testo)}, 2);
 }
 
 }  // namespace
@@ -114,9 +107,9 @@ std::vector<problema> confronta_documenti(const scenario& s, const std::string& 
   o.numero_treno = s.numero_treno;
   const documenti_autore d = componi_documenti(s, treno, o);
   if (scheda)
-    confronta(p, *scheda, "W501", "station", righe_scheda(d.scheda), righe_scheda(scheda->dati), in_parole_scheda);
+    confronta(p, *scheda, a_scheda_diversa, righe_scheda(d.scheda), righe_scheda(scheda->dati), in_parole_scheda);
   if (ordine)
-    confronta(p, *ordine, "W502", "slowdown", righe_ordine(d.rallentamenti), righe_ordine(ordine->dati),
+    confronta(p, *ordine, a_ordine_diverso, righe_ordine(d.rallentamenti), righe_ordine(ordine->dati),
               in_parole_ordine);
   return p;
 }

@@ -36,6 +36,13 @@ extern const stadio stadi_scrittura[5];
 inline constexpr std::string_view nome_scenario_incorporato = "VessolantaC_OrmelaC";
 inline constexpr std::string_view numero_treno_incorporato = "4715";
 
+// The five text files of the built-in scenario into cartella, in their fixed
+// order; returns their paths. One that already holds exactly the bytes the
+// run would write stays as it is. One that differs may be an author's edit
+// (`tracciato sources` invites them): without forza nothing is written, and
+// std::runtime_error says which file and the way out.
+std::vector<std::filesystem::path> scrivi_testi(const std::filesystem::path& cartella, bool forza);
+
 // The built-in run in cartella: the five text files, then the compile. A
 // file of those names in cartella that differs from what the run would write
 // (an author's edit) stops the run before anything is written
@@ -65,8 +72,9 @@ struct opzioni_compile {
 // files the compile writes.
 int esegui_compile(const opzioni_compile& opzioni);
 
-// Writes the built-in scenario's text files into cartella without compiling.
-int esegui_sources(const std::filesystem::path& cartella);
+// Writes the built-in scenario's text files into cartella without compiling,
+// as scrivi_testi does.
+int esegui_sources(const std::filesystem::path& cartella, bool forza = false);
 
 // What became of a run's binary files.
 struct esito_percorso {

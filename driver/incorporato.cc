@@ -3,6 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "driver/esecuzione.h"
 #include "driver/memorizza_percorso.h"
@@ -23,15 +24,10 @@ const stadio stadi_scrittura[5] = {
     {"dati_scheda", dati_scheda, testo_scheda, file_scenario::scheda, "the timetable card"},
 };
 
-namespace {
-
-// The five text files of the scenario, in their fixed order. One that
-// already holds exactly the bytes the run would write stays as it is. One
-// that differs may be an author's edit (`tracciato sources` invites them):
-// without forza the run stops before it writes anything. The files are
-// derived text, so a run stopped between two of them loses nothing: each is
-// written whole, and a later run finds the written ones equal to its own.
-void scrivi_testi(const fs::path& cartella, bool forza) {
+// The files are derived text, so a run stopped between two of them loses
+// nothing: each is written whole, and a later run finds the written ones
+// equal to its own.
+std::vector<fs::path> scrivi_testi(const fs::path& cartella, bool forza) {
   auto percorso_di = [&](const stadio& st) {
     return nome_file(cartella, nome_scenario_incorporato, numero_treno_incorporato, st.file);
   };
@@ -49,11 +45,13 @@ void scrivi_testi(const fs::path& cartella, bool forza) {
                                "yours?), so nothing was written. Choose another --dir, or give --force "
                                "to replace it");
   }
-  for (std::size_t i = 0; i < quanti; ++i)
-    if (da_scrivere[i]) sostituisci_file(percorso_di(stadi_scrittura[i]), testi[i]);
+  std::vector<fs::path> scritti;
+  for (std::size_t i = 0; i < quanti; ++i) {
+    scritti.push_back(percorso_di(stadi_scrittura[i]));
+    if (da_scrivere[i]) sostituisci_file(scritti.back(), testi[i]);
+  }
+  return scritti;
 }
-
-}  // namespace
 
 int esegui_incorporato(const fs::path& cartella, const opzioni_rapporto& rapporto, bool forza) {
   // The wait label stands while the run works.

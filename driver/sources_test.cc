@@ -36,11 +36,15 @@ TEST(EseguiSources, WritesTheFiveBuiltInTextFilesAndNothingElse) {
   for (const auto& n : nomi) EXPECT_EQ(test::leggi(cartella / n), test::leggi(t / n)) << n;
 }
 
-TEST(EseguiSources, ReplacesEditedFilesOfTheSameName) {
+// An edited file of the built-in names is never replaced without forza, and
+// then nothing is written; with forza it is replaced whole.
+TEST(EseguiSources, ReplacesEditedFilesOnlyWhenForced) {
   test::cartella_temporanea t;
   test::scrivi(t / "VessolantaC_OrmelaC_linea.txt", std::string(600000, 'x'));
+  EXPECT_THROW(esegui_sources(t.percorso()), std::runtime_error);
+  EXPECT_EQ(t.elenco(), std::vector<std::string>{"VessolantaC_OrmelaC_linea.txt"});
   testing::internal::CaptureStdout();
-  esegui_sources(t.percorso());
+  esegui_sources(t.percorso(), true);
   testing::internal::GetCapturedStdout();
   const std::string linea = test::leggi(t / "VessolantaC_OrmelaC_linea.txt");
   EXPECT_TRUE(linea.starts_with("[generale]\r\n"));

@@ -3,7 +3,12 @@
 #include "checker/correzioni.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "checker/controllo.h"
 #include "checker/correzioni.h"
@@ -60,8 +65,13 @@ bool troppo_profondo(std::string_view corpo, size_t massimo) {
 
 }  // namespace
 
-void servitore::ricevi(std::string_view corpo) {
+void servitore::ricevi(std::string_view corpo, bool altri_in_arrivo) {
   cartelle_.clear();
+  ricevi_uno(corpo);
+  if (!altri_in_arrivo) pubblica_dovute();
+}
+
+void servitore::ricevi_uno(std::string_view corpo) {
   if (troppo_profondo(corpo, profondita_massima))
     return errore(nullptr, errore_analisi,
                   "the message nests deeper than " + std::to_string(profondita_massima) + " levels");
@@ -96,6 +106,8 @@ void servitore::richiesta(const json& id, const std::string& metodo, const json&
   if (arrestato_) return errore(id, richiesta_non_valida, "the server has been shut down");
   if (!inizializzato_ && metodo != "initialize")
     return errore(id, non_inizializzato, "initialize must come first");
+  // Whatever is due is told before the server stops.
+  if (metodo == "shutdown") pubblica_dovute();
   try {
     if (metodo == "initialize") {
       inizializzato_ = true;
@@ -112,7 +124,7 @@ void servitore::richiesta(const json& id, const std::string& metodo, const json&
              {"completionProvider", {{"triggerCharacters", json::array({"["})}}},
              {"documentSymbolProvider", true},
              {"documentFormattingProvider", true},
-             {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
+             {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix", "source.fixAll"})}}}}},
            {"serverInfo", {{"name", "tracciato"}}}});
     }
     if (metodo == "shutdown") {
@@ -241,9 +253,19 @@ void servitore::chiudi(const std::string& uri) {
 }
 
 void servitore::aggiorna(const std::string& uri) {
-  const documento& d = documenti_.at(uri);
-  pubblica(d);
-  if (d.percorso) per_ogni_compagno_di(*d.percorso, uri, [this](const documento& altro) { pubblica(altro); });
+  if (std::find(dovuti_.begin(), dovuti_.end(), uri) == dovuti_.end()) dovuti_.push_back(uri);
+}
+
+void servitore::pubblica_dovute() {
+  std::vector<std::string> dovuti = std::move(dovuti_);
+  dovuti_.clear();
+  for (const std::string& uri : dovuti) {
+    const auto it = documenti_.find(uri);
+    if (it == documenti_.end()) continue;  // closed since
+    const documento& d = it->second;
+    pubblica(d);
+    if (d.percorso) per_ogni_compagno_di(*d.percorso, uri, [this](const documento& altro) { pubblica(altro); });
+  }
 }
 
 const file_cartella& servitore::elenco(const std::string& cartella) const {
@@ -291,9 +313,18 @@ void servitore::per_ogni_compagno_di(const std::filesystem::path& percorso, cons
 
 std::optional<std::string> servitore::testo_di(const std::filesystem::path& p) const {
   if (const auto u = per_percorso_.find(p); u != per_percorso_.end()) return documenti_.at(u->second).dati;
+  const std::optional<impronta> ora = impronta_file(p);
+  if (!ora) {
+    letti_.erase(p);
+    return std::nullopt;
+  }
+  if (const auto l = letti_.find(p); l != letti_.end() && l->second.firma == *ora) return l->second.dati;
   try {
-    return leggi_file(p);
+    // A few partners are kept: an editor works on a few folders at a time.
+    if (letti_.size() >= 8) letti_.clear();
+    return letti_.insert_or_assign(p, letto{*ora, leggi_file(p)}).first->second.dati;
   } catch (const std::exception&) {
+    letti_.erase(p);
     return std::nullopt;
   }
 }
@@ -318,22 +349,60 @@ json servitore::azioni(const documento& d, const json& parametri) const {
   if (d.genere == genere_file::ignoto) return lista;
   const int64_t da = parametri.at("range").at("start").at("line").get<int64_t>();
   const int64_t a = parametri.at("range").at("end").at("line").get<int64_t>();
+  // The lines are found once: every place below is a search among them, so
+  // the answer takes time in proportion to the problems it holds.
   const std::vector<std::string_view> righe = righe_di(d.dati);
   // A byte offset as the editor's line and column: one byte, one UTF-16 unit.
   const auto posizione = [&](size_t o) {
     if (o >= d.dati.size() && !d.dati.empty() && (d.dati.back() == '\n' || d.dati.back() == '\r'))
       return json{{"line", righe.size()}, {"character", 0}};
-    size_t riga = 0;
-    while (riga + 1 < righe.size() && static_cast<size_t>(righe[riga + 1].data() - d.dati.data()) <= o) ++riga;
-    const size_t inizio = righe.empty() ? 0 : static_cast<size_t>(righe[riga].data() - d.dati.data());
+    const auto dopo = std::upper_bound(righe.begin() + 1, righe.end(), o, [&](size_t x, std::string_view r) {
+      return x < static_cast<size_t>(r.data() - d.dati.data());
+    });
+    const size_t riga = static_cast<size_t>(dopo - righe.begin()) - 1;
+    const size_t inizio = static_cast<size_t>(righe[riga].data() - d.dati.data());
     return json{{"line", riga}, {"character", o - inizio}};
   };
   const tipo_file file = d.genere == genere_file::linea ? tipo_file::linea : tipo_file::treno;
-  for (const problema& p : problemi_di(d)) {
+  // The kinds asked for: quick fixes unless told otherwise; the fix of the
+  // whole file, which checks the file again after each pass, only when asked.
+  bool rapide = true, tutte = false;
+  if (const json::json_pointer solo("/context/only"); parametri.contains(solo) && parametri.at(solo).is_array()) {
+    rapide = tutte = false;
+    for (const json& k : parametri.at(solo)) {
+      const std::string genere = k.is_string() ? k.get<std::string>() : "";
+      rapide = rapide || genere == "quickfix";
+      tutte = tutte || genere == "source" || genere == "source.fixAll";
+    }
+  }
+  const std::vector<problema> problemi = problemi_di(d);
+  if (tutte) {
+    // As check --fix does: fixed, checked again and fixed until no fix is left.
+    const tipo_file tipi[] = {file};
+    const testi_corretti c = correggi_tutto(
+        {testo_sorgente{d.nome(), d.dati, {}}}, tipi, problemi, [&](const std::vector<testo_sorgente>& t) {
+          documento corretto = d;
+          corretto.dati = t[0].dati;
+          return problemi_di(corretto);
+        });
+    if (c.applicate[0] > 0)
+      lista.push_back({{"title", "Apply every exact fix (" + std::to_string(c.applicate[0]) + ")"},
+                       {"kind", "source.fixAll"},
+                       {"edit",
+                        {{"changes",
+                          {{d.uri, json::array({{{"range", {{"start", {{"line", 0}, {"character", 0}}},
+                                                            {"end", posizione(d.dati.size())}}},
+                                                 {"newText", in_utf8(c.testi[0].dati)}}})}}}}}});
+  }
+  if (!rapide) return lista;
+  // On a huge document, what is ready within the bound is the answer.
+  const auto scadenza = std::chrono::steady_clock::now() + tempo_massimo_richiesta;
+  for (const problema& p : problemi) {
     if (p.riga - 1 < da || p.riga - 1 > a) continue;
+    if (std::chrono::steady_clock::now() > scadenza) break;
     const std::vector<correzione> cc = correzioni(p, d.dati, file);
     if (cc.empty()) continue;
-    const json diagnostica = diagnostiche({p}, d.dati, [](const problema&) { return true; });
+    const json diagnostica_p = json::array({diagnostica(p, righe)});
     for (size_t i = 0; i < cc.size(); ++i) {
       json modifiche = json::array();
       for (const modifica& m : cc[i].modifiche)
@@ -341,7 +410,7 @@ json servitore::azioni(const documento& d, const json& parametri) const {
                              {"newText", in_utf8(m.testo)}});
       lista.push_back({{"title", in_utf8(cc[i].titolo)},
                        {"kind", "quickfix"},
-                       {"diagnostics", diagnostica},
+                       {"diagnostics", diagnostica_p},
                        {"isPreferred", i == 0},
                        {"edit", {{"changes", {{d.uri, std::move(modifiche)}}}}}});
     }
@@ -380,16 +449,58 @@ void servitore::registra(const std::string& messaggio) {
           {"params", {{"type", 1 /* Error */}, {"message", come_utf8(messaggio)}}}});
 }
 
+namespace {
+
+// Whether corpo is the exit notification, after which nothing more is read.
+bool e_uscita(const std::string& corpo) {
+  if (corpo.find("\"exit\"") == std::string::npos) return false;
+  const json m = json::parse(corpo, nullptr, false);
+  return m.is_object() && m.value("method", json()) == "exit";
+}
+
+}  // namespace
+
 int esegui_servitore(std::istream& in, const std::function<void(std::string_view)>& scrivi) {
   servitore s([&scrivi](const json& m) { scrivi(incornicia(scrivi_json(m))); });
+  // The messages are read as they come, while the server works, so that it
+  // knows when more are waiting. The reader stops at the end of the input or
+  // after exit, so it is always joined.
+  std::mutex guardia;
+  std::condition_variable arrivato;
+  std::deque<lettura> coda;
+  bool letto_tutto = false;
+  std::thread lettore([&] {
+    for (;;) {
+      lettura l = leggi_messaggio(in);
+      const bool ultimo = l.esito == esito_lettura::fine ||
+                          (l.esito == esito_lettura::messaggio && e_uscita(l.corpo));
+      {
+        std::lock_guard<std::mutex> g(guardia);
+        coda.push_back(std::move(l));
+        letto_tutto = ultimo;
+      }
+      arrivato.notify_one();
+      if (ultimo) return;
+    }
+  });
   while (!s.finito()) {
-    const lettura l = leggi_messaggio(in);
+    lettura l;
+    bool altri = false;
+    {
+      std::unique_lock<std::mutex> g(guardia);
+      arrivato.wait(g, [&] { return !coda.empty() || letto_tutto; });
+      if (coda.empty()) break;  // an exit the server did not take as one
+      l = std::move(coda.front());
+      coda.pop_front();
+      altri = !coda.empty() && coda.front().esito != esito_lettura::fine;
+    }
     if (l.esito == esito_lettura::fine) break;
     if (l.esito == esito_lettura::malformato)
       s.malformato(l.motivo);
     else
-      s.ricevi(l.corpo);
+      s.ricevi(l.corpo, altri);
   }
+  lettore.join();
   return s.stato();
 }
 

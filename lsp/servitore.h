@@ -8,6 +8,7 @@
 // thread; each message is handled to its end before the next is read.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "checker/controllo.h"
 #include "lsp/documento.h"
 #include "lsp/schema.h"
+#include "platform/file.h"
 
 namespace tracciato::lsp {
 
@@ -33,6 +35,10 @@ inline constexpr int parametri_non_validi = -32602;  // InvalidParams
 inline constexpr int errore_interno = -32603;        // InternalError
 inline constexpr int non_inizializzato = -32002;     // ServerNotInitialized
 
+// How long a request may take on a huge document before it answers with
+// what it has.
+inline constexpr std::chrono::milliseconds tempo_massimo_richiesta{1000};
+
 class servitore {
  public:
   using invio = std::function<void(const nlohmann::json&)>;
@@ -42,8 +48,10 @@ class servitore {
 
   // One message body. Whatever is wrong with the message is answered with a
   // JSON-RPC error (when it is a request) and the server goes on; only what
-  // invia throws comes out.
-  void ricevi(std::string_view corpo);
+  // invia throws comes out. altri_in_arrivo: more messages are already
+  // waiting, so the diagnostics that this one makes due wait for them: a run
+  // of quick changes is checked once, at its newest text.
+  void ricevi(std::string_view corpo, bool altri_in_arrivo = false);
 
   // A message whose framing could not be read: answered with a ParseError.
   void malformato(const std::string& motivo);
@@ -65,6 +73,7 @@ class servitore {
     std::string nome() const { return percorso ? percorso->string() : uri; }
   };
 
+  void ricevi_uno(std::string_view corpo);
   void richiesta(const nlohmann::json& id, const std::string& metodo,
                  const nlohmann::json& parametri);
   void notifica(const std::string& metodo, const nlohmann::json& parametri);
@@ -73,8 +82,10 @@ class servitore {
   void registra(const std::string& messaggio);  // window/logMessage
 
   void apri(const nlohmann::json& parametri);
-  void aggiorna(
-      const std::string& uri);  // diagnostics of uri and of every open document partnered with it
+  // The diagnostics of uri and of every open document partnered with it are
+  // due: published by pubblica_dovute, once however many times they fell due.
+  void aggiorna(const std::string& uri);
+  void pubblica_dovute();
   void pubblica(const documento& d);
   // The problems of d's own text, checked with its partner's.
   std::vector<problema> problemi_di(const documento& d) const;
@@ -89,6 +100,14 @@ class servitore {
 
   invio invia_;
   std::map<std::string, documento> documenti_;
+  std::vector<std::string> dovuti_;  // uris whose diagnostics are due, in the order they fell due
+  // The partner files read from disk, each kept with its impronta_file: read
+  // again only once it was written.
+  struct letto {
+    impronta firma;
+    std::string dati;
+  };
+  mutable std::map<std::filesystem::path, letto> letti_;
   std::map<std::filesystem::path, std::string> per_percorso_;  // the uri of each open file
   // The folders listed while one message is handled; read again for the next.
   mutable std::map<std::string, file_cartella> cartelle_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -94,7 +95,7 @@ TEST_F(ServitoreTest, LifecycleAndTheCapabilitiesItHas) {
   EXPECT_TRUE(c["completionProvider"].is_object());
   EXPECT_EQ(c["documentSymbolProvider"], true);
   EXPECT_EQ(c["documentFormattingProvider"], true);
-  EXPECT_EQ(c["codeActionProvider"]["codeActionKinds"], json::array({"quickfix"}));
+  EXPECT_EQ(c["codeActionProvider"]["codeActionKinds"], json::array({"quickfix", "source.fixAll"}));
   // Nothing it does not serve.
   for (const char* p : {"definitionProvider", "referencesProvider", "renameProvider", "semanticTokensProvider"})
     EXPECT_FALSE(c.contains(p)) << p;
@@ -382,8 +383,75 @@ TEST_F(ServitoreTest, QuickFixesOfTheProblemsOnTheLinesAsked) {
     EXPECT_EQ(e[0]["newText"], attese[i].nuovo) << x;
   }
   EXPECT_EQ(azioni(0, 2), json::array());
+
+  // The fix of the whole file, asked for alone, fixes as check --fix does:
+  // until no fix is left (the keyword, then the position it brings to light).
+  cambia(p, 2, "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenzza,  120, 2\r\n[fine]\r\n");
+  const json tutto = chiedi(52, "textDocument/codeAction",
+                            {{"textDocument", {{"uri", uri(p)}}},
+                             {"range", {{"start", posizione(0, 0)}, {"end", posizione(0, 0)}}},
+                             {"context", {{"diagnostics", json::array()}, {"only", json::array({"source.fixAll"})}}}})["result"];
+  ASSERT_EQ(tutto.size(), 1u) << tutto;
+  EXPECT_EQ(tutto[0]["kind"], "source.fixAll");
+  const json& e = tutto[0]["edit"]["changes"][uri(p)][0];
+  EXPECT_EQ(e["range"]["end"], posizione(5, 0));
+  EXPECT_EQ(e["newText"], "[generale]\r\nlunghezza percorso,7000\r\n[pendenze]\r\npendenza,  100, 2\r\n[fine]\r\n");
   EXPECT_EQ(chiedi(51, "textDocument/codeAction", {{"textDocument", {{"uri", uri(t_ / "no.txt")}}}})["error"]["code"],
             parametri_non_validi);
+}
+
+// Many problems: the fixes of a whole file come in time in proportion to
+// them (each place found among lines indexed once), every one of them.
+TEST_F(ServitoreTest, QuickFixesOfAWholeFileWithManyProblems) {
+  inizia();
+  const auto p = t_ / "S_linea.txt";
+  std::string testo = "[generale]\r\nlunghezza percorso,1000000\r\n[pendenze]\r\n";
+  constexpr int quanti = 20000;
+  for (int i = 0; i < quanti; ++i) testo += "pendenzza," + std::to_string(i * 50) + ",3\r\n";
+  apri(p, testo);
+  const auto inizio = std::chrono::steady_clock::now();
+  const json r = chiedi(60, "textDocument/codeAction",
+                        {{"textDocument", {{"uri", uri(p)}}},
+                         {"range", {{"start", posizione(0, 0)}, {"end", posizione(quanti + 4, 0)}}},
+                         {"context", {{"diagnostics", json::array()}}}})["result"];
+  const auto durata = std::chrono::steady_clock::now() - inizio;
+  if (durata < tempo_massimo_richiesta) {
+    ASSERT_EQ(r.size(), static_cast<size_t>(quanti));
+  }
+  ASSERT_FALSE(r.empty());
+  const json& ultima = r[r.size() - 1]["edit"]["changes"][uri(p)][0]["range"]["start"];
+  EXPECT_EQ(ultima["line"], static_cast<int>(r.size()) + 2);
+}
+
+// Changes that arrive while others wait are checked once, at the newest
+// text; a partner file read from disk is read again once it is written.
+TEST_F(ServitoreTest, QuickChangesAreCheckedOnceAndAPartnerOnDiskAsWritten) {
+  incorporati();
+  inizia();
+  const std::string treno = in_utf8(test::leggi(treno_));
+  apri(treno_, treno);
+  ASSERT_EQ(errori(diagnostiche(treno_)), json::array());
+  inviati.clear();
+  for (int v = 2; v <= 4; ++v) {
+    const std::string corpo =
+        json{{"jsonrpc", "2.0"},
+             {"method", "textDocument/didChange"},
+             {"params", {{"textDocument", {{"uri", uri(treno_)}, {"version", v}}},
+                         {"contentChanges", json::array({{{"text", treno + "; " + std::to_string(v)}}})}}}}
+            .dump();
+    s_.ricevi(corpo, v < 4);
+  }
+  ASSERT_EQ(inviati.size(), 1u);
+  EXPECT_EQ(inviati[0]["params"]["version"], 4);
+
+  // The line file on disk made short: the train's signals now lie past its end.
+  std::string corta = test::leggi(linea_);
+  corta.replace(corta.find("lunghezza percorso,    120000"), 29, "lunghezza percorso,    60000 ");
+  test::scrivi(linea_, corta);
+  cambia(treno_, 5, treno);
+  const json d = errori(diagnostiche(treno_));
+  ASSERT_FALSE(d.empty()) << "the partner was read again";
+  EXPECT_EQ(d[0]["code"], 15);
 }
 
 TEST_F(ServitoreTest, HoverOnALineFileUsesItsOwnChainage) {

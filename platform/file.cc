@@ -2,8 +2,11 @@
 
 #include "platform/avvio.h"
 #include "platform/file_comune.h"
+#include "platform/percorso.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,10 +74,98 @@ void file_nuovo::chiudi() {
   if (::close(std::exchange(fd_, -1)) != 0) fallisci_rimuovendo(percorso_, "cannot write", percorso_);
 }
 
+void file_nuovo::imita(const std::filesystem::path& vecchio) {
+  struct stat st;
+  if (::stat(vecchio.c_str(), &st) != 0) return;
+  mode_t modo = st.st_mode & 07777;
+  // The owner first: a change of owner clears the set-id bits. A user who
+  // may not give the file away keeps it, and then no set-id bit is copied.
+  if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0)
+      modo &= ~static_cast<mode_t>(06000);
+  }
+  if (::fchmod(fd_, modo) != 0) fallisci_rimuovendo(percorso_, "cannot set the permissions of", percorso_);
+}
+
+std::filesystem::path sostituibile(const std::filesystem::path& percorso) {
+  std::filesystem::path bersaglio = percorso;
+  struct stat st;
+  for (int passi = 0;; ++passi) {
+    if (::lstat(bersaglio.c_str(), &st) != 0) {
+      if (errno != ENOENT) fallisci("cannot read", bersaglio);
+      if (passi == 0) return bersaglio;  // a new file
+      rifiuta_sostituzione(percorso, ENOENT,
+                           "it is a symbolic link to " + testo_percorso(bersaglio) +
+                               ", which does not exist; write to a file that exists, or mend the link");
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    if (passi == 40) rifiuta_sostituzione(percorso, ELOOP, "its symbolic links lead round in a loop");
+    std::string dove(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(bersaglio.c_str(), dove.data(), dove.size());
+    if (n < 0) fallisci("cannot read", bersaglio);
+    dove.resize(static_cast<size_t>(n));
+    const std::filesystem::path passo(dove);
+    bersaglio = passo.is_absolute() ? passo : bersaglio.parent_path() / passo;
+  }
+  if (S_ISDIR(st.st_mode)) rifiuta_sostituzione(percorso, EISDIR, "it is a folder");
+  if (!S_ISREG(st.st_mode))
+    rifiuta_sostituzione(percorso, EINVAL, "it is not a regular file (a FIFO, a device or a socket)");
+  // Read-only for whoever runs this: the write permission the system would
+  // grant, and for the superuser, who is granted everything, the file's own
+  // bits.
+  const bool sola_lettura = ::geteuid() == 0 ? (st.st_mode & 0222) == 0
+                                             : ::faccessat(AT_FDCWD, bersaglio.c_str(), W_OK, AT_EACCESS) != 0;
+  if (sola_lettura)
+    rifiuta_sostituzione(percorso, EACCES, "it is read-only; make it writable, or write to another file");
+  if (st.st_nlink > 1)
+    rifiuta_sostituzione(percorso, EMLINK,
+                         "it has " + std::to_string(st.st_nlink) +
+                             " hard links, and the others would keep the old text; write to another file, "
+                             "or make it a file of its own first");
+  return bersaglio;
+}
+
+std::optional<impronta> impronta_file(const std::filesystem::path& percorso) noexcept {
+  struct stat st;
+  if (::stat(percorso.c_str(), &st) != 0) return std::nullopt;
+  return impronta{.identita = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 40),
+                  .dimensione = static_cast<uint64_t>(st.st_size),
+                  .modifica = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool file_nuovo::tieni() {
+  // The lock lasts as long as the descriptor. One who found the file before
+  // it was locked may have taken it for a dead run's and removed it.
+  struct stat st;
+  return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 void file_temporaneo::conferma() {
-  file_.chiudi();
+  // Renamed while still open, and so still held: a run that cleans the
+  // folder never takes it for a dead run's between the two steps.
   if (::rename(file_.percorso().c_str(), percorso_.c_str()) != 0)
     fallisci_rimuovendo(file_.percorso(), "cannot replace", percorso_);
+  file_.chiudi();
+}
+
+void rimuovi_temporanei_morti(const std::filesystem::path& cartella) noexcept {
+  DIR* d = ::opendir(cartella.empty() ? "." : cartella.c_str());
+  if (d == nullptr) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* voce = ::readdir(d)) {
+    if (!nome_temporaneo(voce->d_name)) continue;
+    const int fd = ::openat(dfd, voce->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat aperto, ora;
+    // Removed only while locked here, and only when the name still leads to
+    // the file that was locked.
+    if (::fstat(fd, &aperto) == 0 && S_ISREG(aperto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, voce->d_name, &ora, AT_SYMLINK_NOFOLLOW) == 0 && ora.st_ino == aperto.st_ino &&
+        ora.st_dev == aperto.st_dev)
+      ::unlinkat(dfd, voce->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,18 @@ class file_nuovo {
   // failure (and then removes the file).
   void chiudi();
 
+  // Marks the file as in use by this process for as long as it is open, so
+  // that rimuovi_temporanei_morti passes over it. False when another process
+  // removed it first (it was taken for a dead run's): the caller makes
+  // another.
+  bool tieni();
+
+  // Gives the file the permission bits of the file at vecchio, and its owner
+  // and group where the system allows; nothing when vecchio does not exist.
+  // Before anything is written, so that the new bytes are never readable by
+  // more users than the old ones were.
+  void imita(const std::filesystem::path& vecchio);
+
   const std::filesystem::path& percorso() const { return percorso_; }
 
  private:
@@ -50,9 +63,18 @@ void crea_file(const std::filesystem::path& percorso, std::string_view contenuto
 // in as many writes as its maker needs, and renamed over percorso by
 // conferma(). A file never confirmed is removed, so a failed or interrupted
 // write never leaves a truncated file where a good one stood.
+//
+// A file already at percorso is replaced as its owner sees it: a symbolic
+// link is followed, and the file it leads to is replaced beside itself (the
+// link stays a link); the new file has the old one's permission bits, and
+// its owner and group where the system allows. What cannot be replaced so is
+// refused before anything is made: a read-only file, a file with other hard
+// links (they would keep the old text), a link that leads nowhere, anything
+// but a regular file.
 class file_temporaneo {
  public:
-  // Throws std::system_error when the file cannot be created.
+  // Throws std::system_error when the file cannot be created or percorso
+  // cannot be replaced.
   explicit file_temporaneo(std::filesystem::path percorso);
 
   void riserva(uint64_t dimensione) noexcept { file_.riserva(dimensione); }
@@ -66,10 +88,20 @@ class file_temporaneo {
   file_nuovo file_;  // under the temporary name
 };
 
+// The temporary names of file_temporaneo: the target's name, then
+// ".tracciato.tmp-" and six characters that differ from run to run.
+inline constexpr std::string_view segno_temporaneo = ".tracciato.tmp-";
+
+// rimuovi_temporanei_morti: removes from cartella the temporary files of
+// file_temporaneo that no live process holds: those a run left when it was
+// killed or crashed. A live run's are passed over. Every file_temporaneo
+// does this in its folder first. Never throws.
+void rimuovi_temporanei_morti(const std::filesystem::path& cartella) noexcept;
+
 // sostituisci_file: makes the file at percorso hold exactly contenuto. The bytes
 // go in one write into a file_temporaneo, which is then renamed over the old
-// name. Throws std::system_error on failure (and then leaves the old file, if
-// any, as it was).
+// file, keeping what file_temporaneo keeps of it. Throws std::system_error on
+// failure (and then leaves the old file, if any, as it was).
 void sostituisci_file(const std::filesystem::path& percorso, std::string_view contenuto);
 
 // The largest file leggi_file reads unless told otherwise. A real line file of
@@ -116,6 +148,17 @@ class file_in_lettura {
 void verifica_leggibile(const std::filesystem::path& percorso, std::size_t massimo = massimo_ingresso);
 
 bool esiste_file(const std::filesystem::path& percorso);
+
+// impronta_file: what a write of a file changes: its identity, size and last
+// modification; nullopt when there is no such file. Two equal impronte of a
+// path mean its bytes were not written in between.
+struct impronta {
+  uint64_t identita = 0;
+  uint64_t dimensione = 0;
+  int64_t modifica = 0;  // nanoseconds, or the system's finest unit
+  bool operator==(const impronta&) const = default;
+};
+std::optional<impronta> impronta_file(const std::filesystem::path& percorso) noexcept;
 
 // cancella_file: deletes the file when it exists. Never throws: a file that is
 // already gone is not a failure. Returns true iff no file remains.

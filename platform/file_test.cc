@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -28,6 +30,43 @@ TEST(SostituisciFile, FailureLeavesWhatStoodThereAndNoTemporary) {
   EXPECT_THROW(sostituisci_file(dir / "a.dat", "new"), std::system_error);
   EXPECT_EQ(test::leggi(dir / "a.dat" / "inside"), "old");
   EXPECT_EQ(dir.elenco(), std::vector<std::string>{"a.dat"});
+}
+
+// A read-only file is refused, on every system, and stays as it was.
+TEST(SostituisciFile, ReadOnlyFileIsRefusedAndKept) {
+  cartella_temporanea dir;
+  test::scrivi(dir / "a.txt", "mine");
+  std::filesystem::permissions(dir / "a.txt", std::filesystem::perms::owner_read);
+  try {
+    sostituisci_file(dir / "a.txt", "new");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("it is read-only"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(test::leggi(dir / "a.txt"), "mine");
+  EXPECT_EQ(dir.elenco(), std::vector<std::string>{"a.txt"});
+  std::filesystem::permissions(dir / "a.txt", std::filesystem::perms::owner_all);
+}
+
+// What a killed run left beside its target is removed by the next write in
+// that folder; a live run's temporary file, and files that only look alike,
+// are not.
+TEST(SostituisciFile, RemovesTheTemporariesOfDeadRunsOnly) {
+  cartella_temporanea dir;
+  test::scrivi(dir / "a.txt.tracciato.tmp-Ab3_-z", "dead");
+  test::scrivi(dir / "b.txt.tmp-Ab3_-z", "an author's");
+  test::scrivi(dir / "c.txt.tracciato.tmp-Ab3", "an author's");
+  file_temporaneo vivo(dir / "d.txt");
+  vivo.scrivi("live", 0);
+  sostituisci_file(dir / "a.txt", "new");
+  const auto elenco = dir.elenco();
+  EXPECT_EQ(std::count_if(elenco.begin(), elenco.end(),
+                          [](const std::string& n) { return n.starts_with("d.txt.tracciato.tmp-"); }),
+            1);
+  EXPECT_EQ(std::count(elenco.begin(), elenco.end(), "a.txt.tracciato.tmp-Ab3_-z"), 0);
+  EXPECT_EQ(elenco.size(), 4u);  // a.txt, b..., c..., d's temporary
+  vivo.conferma();
+  EXPECT_EQ(test::leggi(dir / "d.txt"), "live");
 }
 
 TEST(SostituisciFile, MissingFolderIsAnError) {

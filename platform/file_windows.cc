@@ -15,6 +15,7 @@
 
 #include "platform/file.h"
 #include "platform/file_comune.h"
+#include "platform/percorso.h"
 
 namespace tracciato {
 namespace {
@@ -85,6 +86,71 @@ void file_nuovo::scrivi(std::string_view dati, uint64_t posizione) {
 void file_nuovo::chiudi() {
   if (fd_ < 0) throw std::logic_error(percorso_.string() + " closed twice");
   if (::_close(std::exchange(fd_, -1)) != 0) fallisci_rimuovendo(percorso_, "cannot write", percorso_);
+}
+
+// The permissions of a Windows file are its folder's, inherited by the new
+// file as by the old; its read-only attribute is refused by sostituibile.
+void file_nuovo::imita(const fs::path&) {}
+
+fs::path sostituibile(const fs::path& percorso) {
+  std::error_code e;
+  fs::path bersaglio = percorso;
+  for (int passi = 0; fs::is_symlink(fs::symlink_status(bersaglio, e)); ++passi) {
+    if (passi == 40) rifiuta_sostituzione(percorso, ELOOP, "its symbolic links lead round in a loop");
+    const fs::path passo = fs::read_symlink(bersaglio, e);
+    if (e) fallisci("cannot read", bersaglio);
+    bersaglio = passo.is_absolute() ? passo : bersaglio.parent_path() / passo;
+    if (!fs::exists(fs::symlink_status(bersaglio, e)))
+      rifiuta_sostituzione(percorso, ENOENT,
+                           "it is a symbolic link to " + testo_percorso(bersaglio) +
+                               ", which does not exist; write to a file that exists, or mend the link");
+  }
+  const DWORD attributi = ::GetFileAttributesW(bersaglio.wstring().c_str());
+  if (attributi == INVALID_FILE_ATTRIBUTES) return bersaglio;  // a new file
+  if (attributi & FILE_ATTRIBUTE_DIRECTORY) rifiuta_sostituzione(percorso, EISDIR, "it is a folder");
+  if (attributi & FILE_ATTRIBUTE_READONLY)
+    rifiuta_sostituzione(percorso, EACCES, "it is read-only; make it writable, or write to another file");
+  const HANDLE h = ::CreateFileW(bersaglio.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool letto = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
+    if (letto && info.nNumberOfLinks > 1)
+      rifiuta_sostituzione(percorso, EMLINK,
+                           "it has " + std::to_string(info.nNumberOfLinks) +
+                               " hard links, and the others would keep the old text; write to another file, "
+                               "or make it a file of its own first");
+  }
+  return bersaglio;
+}
+
+// An open file cannot be deleted by another process here: the C runtime
+// opens without FILE_SHARE_DELETE. That is the hold.
+bool file_nuovo::tieni() { return true; }
+
+std::optional<impronta> impronta_file(const fs::path& percorso) noexcept {
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  if (!::GetFileAttributesExW(percorso.wstring().c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+  const auto unisci = [](DWORD alto, DWORD basso) { return (static_cast<uint64_t>(alto) << 32) | basso; };
+  return impronta{.identita = 0,
+                  .dimensione = unisci(a.nFileSizeHigh, a.nFileSizeLow),
+                  .modifica = static_cast<int64_t>(unisci(a.ftLastWriteTime.dwHighDateTime,
+                                                          a.ftLastWriteTime.dwLowDateTime))};
+}
+
+void rimuovi_temporanei_morti(const fs::path& cartella) noexcept {
+  std::error_code e;
+  for (fs::directory_iterator i(cartella.empty() ? fs::path(".") : cartella, e), fine; !e && i != fine;
+       i.increment(e)) {
+    const fs::path& p = i->path();
+    const std::wstring nome = p.filename().wstring();
+    // The name's characters are ASCII: others need no conversion to rule out.
+    if (std::any_of(nome.begin(), nome.end(), [](wchar_t c) { return c > 127; })) continue;
+    if (!nome_temporaneo(std::string(nome.begin(), nome.end()))) continue;
+    // Fails, and leaves the file, while a live run holds it open.
+    ::DeleteFileW(p.wstring().c_str());
+  }
 }
 
 void file_temporaneo::conferma() {

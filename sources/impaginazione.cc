@@ -51,6 +51,8 @@ std::vector<spaziatura> spaziature(genere_voce g) {
 
 // The line re-spaced, or nullopt when it is not exactly one whole record.
 std::optional<std::string> riga_impaginata(std::string_view r, tipo_file file, bool generale) {
+  // Blanks alone, as at the end of a file with no final line end, are no field.
+  if (r.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
   lettore_campi l(r, "");
   if (l.fine_file()) return std::nullopt;
   const auto parola = l.leggi_grezzo(larghezza::testo);
@@ -99,7 +101,12 @@ std::string impagina(std::string_view testo, tipo_file file) {
     const size_t a = r.find_first_not_of(" \t");
     const bool intestazione = a != std::string_view::npos && r[a] == '[' && r.find(']') != std::string_view::npos;
     std::optional<std::string> nuova;
-    if (iniziato && !intestazione) nuova = riga_impaginata(r, file, file == tipo_file::linea && generale);
+    if (iniziato && !intestazione) try {
+        nuova = riga_impaginata(r, file, file == tipo_file::linea && generale);
+      } catch (const guasto_lettura&) {
+        // A line the reader stops in, as at a file's end with no line end
+        // after a comma, stays as it is.
+      }
     o += nuova ? std::string_view(*nuova) : r;
     o += testo.substr(j, k - j);
     if (contiene_senza_caso(r, "[generale]")) {

@@ -72,6 +72,10 @@ TEST(Impaginazione, ReSpacesWholeRecordsAndLeavesTheRestAlone) {
       // A record that runs on, one with a field too many, and a clock without hours stay or keep their commas.
       {"[generale]\npendenza,5\n,3\npendenza,1,2,3\norologio,,2 3\n",
        "[generale]\npendenza,5\n,3\npendenza,1,2,3\norologio,    ,              2            3 \n"},
+      // A file that ends in blanks, or in a comma and blanks, with no line end: what the
+      // reader stops in stays as it is, and the rest is laid out.
+      {"[generale]\r\n[pendenze]\r\npendenza,5,3\r\n[fine]\r\n   ", "[generale]\r\n[pendenze]\r\npendenza,   5,   3\r\n[fine]\r\n   "},
+      {"[generale]\r\n[pendenze]\r\npendenza,5,3\r\npendenza,5,  ", "[generale]\r\n[pendenze]\r\npendenza,   5,   3\r\npendenza,   5,   "},
   };
   for (const auto& c : casi) {
     const tipo_file f = std::string_view(c.prima).find("stazione") != std::string_view::npos ||

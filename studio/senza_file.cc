@@ -22,6 +22,10 @@ file_nuovo::~file_nuovo() = default;
 void file_nuovo::riserva(uint64_t) noexcept {}
 void file_nuovo::scrivi(std::string_view, uint64_t) { nessun_file(percorso_); }
 void file_nuovo::chiudi() { nessun_file(percorso_); }
+void file_nuovo::imita(const std::filesystem::path&) {}
+bool file_nuovo::tieni() { return true; }
+std::optional<impronta> impronta_file(const std::filesystem::path&) noexcept { return std::nullopt; }
+void rimuovi_temporanei_morti(const std::filesystem::path&) noexcept {}
 void crea_file(const std::filesystem::path& percorso, std::string_view) { nessun_file(percorso); }
 file_temporaneo::file_temporaneo(std::filesystem::path percorso)
     : percorso_(percorso), file_(std::move(percorso)) {}

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <thread>
 
+#include "checker/avvisi_tabella.h"
 #include "platform/processo.h"
 #include "tests/cartella_temporanea.h"
 #include "tests/processo.h"
@@ -138,24 +140,47 @@ TEST(Check, CompileNamesThePlaceOfEveryFault) {
 }
 
 // A warning code a user reads on screen can be looked up: docs/faults.md
-// lists every code the checker gives, and no code it no longer gives.
-TEST(Check, EveryWarningCodeIsDocumented) {
-  const fs::path radice = TRACCIATO_SOURCE_DIR;
-  const std::regex sigla("\"(W[0-9]{3})\""), riga_doc("\\| (W[0-9]{3}) \\|");
-  std::set<std::string> nel_codice, nei_documenti;
-  // The checker's, and the driver's comparison of the documents (W501, W502).
-  std::vector<fs::path> file = {radice / "driver" / "documenti_confronto.cc"};
-  for (const auto& f : fs::directory_iterator(radice / "checker")) file.push_back(f.path());
-  for (const fs::path& f : file) {
-    const std::string nome = f.filename().string();
-    if (!nome.ends_with(".cc") || nome.ends_with("_test.cc")) continue;
-    const std::string testo = test::leggi(f);
-    for (std::sregex_iterator i(testo.begin(), testo.end(), sigla), fine; i != fine; ++i) nel_codice.insert((*i)[1]);
+// lists every warning of the table with the table's meaning, and no other.
+TEST(Check, TheWarningTableAndItsDocumentAgree) {
+  const std::string doc = test::leggi(fs::path(TRACCIATO_SOURCE_DIR) / "docs" / "faults.md");
+  const std::regex riga_doc("\\| (W[0-9]{3}) \\| (.*) \\|");
+  std::map<std::string, std::string> nel_documento;
+  for (std::sregex_iterator i(doc.begin(), doc.end(), riga_doc), fine; i != fine; ++i)
+    EXPECT_TRUE(nel_documento.emplace((*i)[1], (*i)[2]).second) << (*i)[1] << " twice in docs/faults.md";
+  for (const voce_avviso& v : tabella_avvisi) {
+    const auto d = nel_documento.find(sigla_avviso(v.numero));
+    if (d == nel_documento.end()) {
+      ADD_FAILURE() << "docs/faults.md lacks " << sigla_avviso(v.numero);
+      continue;
+    }
+    EXPECT_EQ(d->second, v.significato) << d->first;
+    nel_documento.erase(d);
   }
-  const std::string doc = test::leggi(radice / "docs" / "faults.md");
-  for (std::sregex_iterator i(doc.begin(), doc.end(), riga_doc), fine; i != fine; ++i) nei_documenti.insert((*i)[1]);
-  EXPECT_FALSE(nel_codice.empty());
-  EXPECT_EQ(nel_codice, nei_documenti);
+  for (const auto& [sigla, significato] : nel_documento)
+    ADD_FAILURE() << "docs/faults.md lists " << sigla << ", which the warning table does not have";
+}
+
+// Code names a warning by its row: no warning code is written out as a
+// string anywhere but in the table.
+TEST(Check, NoWarningCodeOutsideItsTable) {
+  const fs::path radice = TRACCIATO_SOURCE_DIR;
+  const std::regex sigla("\"W[0-9]{3}\"");
+  bool letti = false;
+  for (const char* cartella : {"checker", "compactor", "decompiler", "documenti", "driver", "loader", "lsp", "model",
+                               "platform", "sources", "studio", "viewer"}) {
+    if (!fs::exists(radice / cartella)) continue;
+    for (const auto& f : fs::recursive_directory_iterator(radice / cartella)) {
+      const std::string nome = f.path().filename().string();
+      if (!(nome.ends_with(".cc") || nome.ends_with(".h")) || nome.ends_with("_test.cc") ||
+          nome.starts_with("avvisi_tabella."))
+        continue;
+      const std::string testo = test::leggi(f.path());
+      letti = true;
+      std::smatch m;
+      EXPECT_FALSE(std::regex_search(testo, m, sigla)) << f.path() << " writes " << m.str();
+    }
+  }
+  EXPECT_TRUE(letti);
 }
 
 TEST(Check, Utf8InputIsConvertedOrNamesTheLine) {
@@ -222,6 +247,15 @@ TEST(Check, FixWritesACorrectedCopyAndTheInputOnlyInPlace) {
   e = test::esegui_tracciato({"check", "--line", "S_linea.txt", "--fix", "--in-place", "--input-encoding", "utf-8"},
                              t.percorso());
   EXPECT_EQ(test::leggi(t / "S_linea.txt"), "\xEF\xBB\xBF" + dopo) << e.errori;
+
+  // A fix that brings the next to light is followed by it in the same run: the
+  // keyword mended, then its record's position off the 50 m grid.
+  std::string treno = test::leggi(fixtures / "treno.txt");
+  treno.replace(treno.find("segnale,  3000"), 14, "segnal, 3010");
+  test::scrivi(t / "S_T-.txt", treno);
+  e = test::esegui_tracciato({"check", "--train", "S_T-.txt", "--fix", "--in-place"}, t.percorso());
+  EXPECT_NE(e.errori.find("wrote S_T-.txt (2 fixes)"), std::string::npos) << e.errori;
+  EXPECT_NE(test::leggi(t / "S_T-.txt").find("\r\nsegnale, 3000, 1,"), std::string::npos) << test::leggi(t / "S_T-.txt");
 }
 
 TEST(Check, CompileShowsTheFirstFaultAndPointsToCheck) {

@@ -52,6 +52,22 @@ TEST(DocumentiComando, WritesBothDocumentsAndNothingElse) {
   EXPECT_EQ(test::leggi(p.c / "Prova_7_scheda_treno.txt"), scheda);
 }
 
+// A station's name in a warning is quoted as the check quotes it: control
+// bytes escaped, never sent to the terminal.
+TEST(DocumentiComando, WarningsEscapeWhatTheyQuote) {
+  cartella_prova p;
+  std::string treno = test::leggi(p.c / "treno.txt");
+  treno.replace(treno.find("CORTE"), 5, "CO\x1b[2JRTE\x07");
+  test::scrivi(p.c / "treno.txt", treno);
+  for (const auto& e : {p.documenti(), test::esegui_tracciato({"compile", "--line", "linea.txt", "--train", "treno.txt",
+                                                              "--name", "Prova", "--train-number", "7", "--documents"},
+                                                             p.c.percorso())}) {
+    EXPECT_EQ(e.stato, 0) << e.errori;
+    EXPECT_NE(e.errori.find("from \"CO\\x1b[2JRTE\\x07\" to \"DOSSO\""), std::string::npos) << e.errori;
+    EXPECT_EQ(e.errori.find_first_of("\x1b\x07"), std::string::npos) << e.errori;
+  }
+}
+
 TEST(DocumentiComando, RefusesBeforeWritingAnything) {
   static const struct {
     std::vector<std::string> altri;

@@ -34,6 +34,21 @@ TEST(Fmt, WritesToStandardOutputOrWhereToldAndTheInputOnlyInPlace) {
   EXPECT_EQ(e.stato, 0);
   EXPECT_EQ(test::leggi(t / "S_linea.txt"), dopo);
 
+  // A result over the input limit, which no command would read again, is
+  // written nowhere, and the input stays as it was.
+  std::string lungo = "[generale]\r\n[pendenze]\r\n";
+  for (int i = 0; i < 3500000; ++i) lungo += "pendenza,5,3\r\n";
+  test::scrivi(t / "L_linea.txt", lungo);
+  for (const auto& a : {std::vector<std::string>{"fmt", "L_linea.txt", "--in-place"},
+                        std::vector<std::string>{"fmt", "L_linea.txt", "-o", "l2.txt"}}) {
+    e = test::esegui_tracciato(a, t.percorso());
+    EXPECT_EQ(e.stato, 2);
+    EXPECT_NE(e.errori.find("over the 64 MiB that tracciato reads; nothing was written"), std::string::npos)
+        << e.errori;
+  }
+  EXPECT_EQ(test::leggi(t / "L_linea.txt"), lungo);
+  EXPECT_FALSE(std::filesystem::exists(t / "l2.txt"));
+
   // A file of neither kind needs --kind.
   test::scrivi(t / "x.txt", "[generale]\r\n");
   EXPECT_EQ(test::esegui_tracciato({"fmt", "x.txt"}, t.percorso()).stato, 2);

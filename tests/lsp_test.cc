@@ -2,6 +2,8 @@
 // client (Neovim, headless).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -41,9 +43,17 @@ TEST(LspProcesso, StandardOutputHoldsFramedMessagesOnly) {
        l = lsp::leggi_messaggio(os))
     corpi.push_back(l.corpo);
   ASSERT_EQ(corpi.size(), 5u) << uscita;
-  EXPECT_NE(corpi[1].find("publishDiagnostics"), std::string::npos) << corpi[1];
-  EXPECT_NE(corpi[2].find("-32700"), std::string::npos) << corpi[2];
-  EXPECT_NE(corpi[3].find("-32601"), std::string::npos) << corpi[3];
+  // The diagnostics wait while more messages are in: they come before the
+  // answer to shutdown, wherever the other answers fell.
+  const auto diagnosi = std::find_if(corpi.begin(), corpi.end(), [](const std::string& c) {
+    return c.find("publishDiagnostics") != std::string::npos;
+  });
+  ASSERT_NE(diagnosi, corpi.end()) << uscita;
+  EXPECT_LT(diagnosi - corpi.begin(), 4);
+  corpi.erase(diagnosi);
+  EXPECT_NE(corpi[1].find("-32700"), std::string::npos) << corpi[1];
+  EXPECT_NE(corpi[2].find("-32601"), std::string::npos) << corpi[2];
+  EXPECT_NE(corpi[3].find("\"id\":3"), std::string::npos) << corpi[3];
   EXPECT_TRUE(os.peek() == EOF) << "nothing but framed messages";
 
   // The end of the input ends the server; without a shutdown that is a failure.

@@ -458,6 +458,131 @@ TEST(Ostili, AnOverLongFieldIsQuotedWithItsLength) {
   EXPECT_NE(j["error"], nullptr);
 }
 
+// An author's file rewritten on request (fmt --in-place, check --fix
+// --in-place, fmt -o over a file that exists) keeps what it is to its
+// author: its permissions, its links, and its text when it cannot be
+// replaced so. Each row prepares the file, rewrites it, and states the exit
+// status, a part of the message and what must hold afterwards.
+TEST(Ostili, RewritingAnAuthorsFileKeepsWhatItIs) {
+  // A train file that fmt lays out anew and check --fix mends: blanks out of
+  // place, and a keyword one letter short.
+  const std::string treno = [] {
+    std::string t = test::leggi(fixtures / "treno.txt");
+    return t.replace(t.find("numero vetture, 3"), 17, "numero vetture,     3");
+  }();
+  std::string da_correggere = treno;
+  da_correggere.replace(da_correggere.find("segnale,"), 8, "segnal,");
+  const auto modo = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+  const auto fmt = [](const fs::path& f) { return std::vector<std::string>{"fmt", f.string(), "--in-place"}; };
+  using fs::perms;
+  const struct caso {
+    const char* nome;
+    std::function<fs::path(const fs::path& d)> prepara;  // returns the path the command is given
+    std::function<std::vector<std::string>(const fs::path&)> comando;
+    int stato;
+    const char* messaggio;  // in standard error
+    std::function<void(const fs::path& d)> dopo;
+  } casi[] = {
+      {"a private file stays private",
+       [&](const fs::path& d) {
+         test::scrivi(d / "t.txt", treno);
+         fs::permissions(d / "t.txt", perms::owner_read | perms::owner_write);
+         return d / "t.txt";
+       },
+       fmt, 0, "laid out",
+       [&](const fs::path& d) {
+         EXPECT_NE(test::leggi(d / "t.txt"), treno);
+         EXPECT_EQ(modo(d / "t.txt"), perms::owner_read | perms::owner_write);
+       }},
+      {"a file others may read stays so, with check --fix too",
+       [&](const fs::path& d) {
+         test::scrivi(d / "t.txt", da_correggere);
+         fs::permissions(d / "t.txt", perms::owner_all | perms::group_read | perms::others_read);
+         return d / "t.txt";
+       },
+       [](const fs::path& f) {
+         fs::copy_file(fixtures / "linea.txt", f.parent_path() / "l.txt");
+         return std::vector<std::string>{"check", "--line", (f.parent_path() / "l.txt").string(), "--train",
+                                         f.string(), "--fix", "--in-place"};
+       },
+       1, "(1 fix)",
+       [&](const fs::path& d) {
+         EXPECT_EQ(test::leggi(d / "t.txt"), treno);
+         EXPECT_EQ(modo(d / "t.txt"), perms::owner_all | perms::group_read | perms::others_read);
+       }},
+      {"a read-only file is refused and left as it is",
+       [&](const fs::path& d) {
+         test::scrivi(d / "t.txt", treno);
+         fs::permissions(d / "t.txt", perms::owner_read | perms::group_read | perms::others_read);
+         return d / "t.txt";
+       },
+       fmt, 2, "it is read-only; make it writable, or write to another file",
+       [&](const fs::path& d) {
+         EXPECT_EQ(test::leggi(d / "t.txt"), treno);
+         EXPECT_EQ(modo(d / "t.txt"), perms::owner_read | perms::group_read | perms::others_read);
+       }},
+      {"a read-only output of fmt -o is refused",
+       [&](const fs::path& d) {
+         test::scrivi(d / "t.txt", treno);
+         test::scrivi(d / "out.txt", "mine");
+         fs::permissions(d / "out.txt", perms::owner_read);
+         return d / "t.txt";
+       },
+       [](const fs::path& f) {
+         return std::vector<std::string>{"fmt", f.string(), "-o", (f.parent_path() / "out.txt").string()};
+       },
+       2, "read-only", [](const fs::path& d) { EXPECT_EQ(test::leggi(d / "out.txt"), "mine"); }},
+      {"a symbolic link stays a link, and the file it leads to is laid out",
+       [&](const fs::path& d) {
+         fs::create_directory(d / "vero");
+         test::scrivi(d / "vero" / "t.txt", treno);
+         fs::permissions(d / "vero" / "t.txt", perms::owner_read | perms::owner_write);
+         fs::create_symlink("vero/t.txt", d / "link.txt");
+         return d / "link.txt";
+       },
+       fmt, 0, "laid out",
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
+         EXPECT_EQ(fs::read_symlink(d / "link.txt"), "vero/t.txt");
+         EXPECT_NE(test::leggi(d / "vero" / "t.txt"), treno);
+         EXPECT_EQ(modo(d / "vero" / "t.txt"), perms::owner_read | perms::owner_write);
+         EXPECT_EQ(test::cartella_temporanea::elenco_di(d / "vero"), std::vector<std::string>{"t.txt"});
+       }},
+      {"a file with another hard link is refused, and both keep the text",
+       [&](const fs::path& d) {
+         test::scrivi(d / "t.txt", treno);
+         fs::create_hard_link(d / "t.txt", d / "altro.txt");
+         return d / "t.txt";
+       },
+       fmt, 2, "2 hard links",
+       [&](const fs::path& d) {
+         EXPECT_EQ(test::leggi(d / "t.txt"), treno);
+         EXPECT_EQ(fs::hard_link_count(d / "altro.txt"), 2u);
+       }},
+      {"a link that leads nowhere is refused, and nothing is made where it leads",
+       [&](const fs::path& d) {
+         fs::create_symlink("manca.txt", d / "link.txt");
+         test::scrivi(d / "t.txt", treno);
+         return d / "t.txt";
+       },
+       [](const fs::path& f) {
+         return std::vector<std::string>{"fmt", f.string(), "-o", (f.parent_path() / "link.txt").string()};
+       },
+       2, "which does not exist", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "manca.txt")); }},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    cartella_temporanea d;
+    const fs::path f = c.prepara(d.percorso());
+    const auto e = test::esegui_tracciato(c.comando(f), d.percorso());
+    EXPECT_EQ(e.stato, c.stato) << e.errori;
+    EXPECT_NE(e.errori.find(c.messaggio), std::string::npos) << e.errori;
+    c.dopo(d.percorso());
+    // Nothing left beside the file but what the row made.
+    for (const auto& n : d.elenco()) EXPECT_EQ(n.find(".tmp-"), std::string::npos) << n;
+  }
+}
+
 // The built-in run never overwrites an author's edit of its text files,
 // unless told to.
 TEST(Ostili, TheBuiltInRunOverEditedSources) {
@@ -489,6 +614,27 @@ TEST(Ostili, TheBuiltInRunOverEditedSources) {
   struct stat dopo_note;
   ASSERT_EQ(::stat(note.c_str(), &dopo_note), 0);
   EXPECT_EQ(dopo_note.st_ino, prima_note.st_ino) << "an unedited file was written again";
+}
+
+// `sources` keeps the same promise, with the same words: an edited file of
+// the built-in names is replaced with --force only, and then whole.
+TEST(Ostili, SourcesOverEditedSources) {
+  cartella_temporanea d;
+  ASSERT_EQ(test::esegui_tracciato({"sources", "--dir", d.percorso().string()}, d.percorso()).stato, 0);
+  const fs::path linea = d / "VessolantaC_OrmelaC_linea.txt";
+  const std::string originale = test::leggi(linea);
+  test::scrivi(linea, originale + "; an edit\r\n");
+  const auto prima = istantanea(d.percorso());
+
+  auto e = test::esegui_tracciato({"sources", "--dir", d.percorso().string()}, d.percorso());
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.errori.find(linea.string() + " differs"), std::string::npos) << e.errori;
+  EXPECT_NE(e.errori.find("--force"), std::string::npos) << e.errori;
+  EXPECT_EQ(istantanea(d.percorso()), prima);
+
+  e = test::esegui_tracciato({"sources", "--dir", d.percorso().string(), "--force"}, d.percorso());
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  EXPECT_EQ(test::leggi(linea), originale);
 }
 
 }  // namespace
