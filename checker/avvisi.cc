@@ -6,8 +6,8 @@
 
 #include "checker/interno.h"
 #include "model/numeri.h"
-#include "model/luogo.h"
-#include "model/regole.h"
+#include "regole/luogo.h"
+#include "regole/regole.h"
 #include "platform/testo.h"
 
 namespace tracciato {
@@ -71,16 +71,17 @@ class avvisi {
   }
 
   // An item's position: on the 50 m grid, and not past the route's end.
-  void posizione(const vista& v, const voce& x, int32_t p, bool piu_uno, std::string_view cosa) {
+  void posizione(const vista& v, const voce& x, int32_t p, std::string_view cosa) {
     if (p < 0) return;  // refused by the compile (26)
-    if (!multiplo(p, 50)) {
-      const int64_t letta = piu_uno ? (cella_di(p, 1) - 1) * 50 : cella_di(p) * 50;
+    // A station off the grid is the compile's fault 8.
+    if (const int64_t letta = posizione_letta(formato_di(x.tipo).cella, p); letta != p) {
       const int32_t sotto = p - p % 50;
       avviso(a_fuori_griglia, v, x, p, {std::string(cosa), n(letta), n(sotto), n(sotto + 50)}, v.colonna_numero(x, 0));
     }
     // Beyond the grid itself it is the compile's fault 15, not a warning.
-    if (lunghezza_ && p > *lunghezza_ && (int64_t{p} + 100) <= cella_di(int64_t{*lunghezza_} + 7000) * 50)
-      avviso(a_oltre_la_fine, v, x, p, {std::string(cosa), n(*lunghezza_)}, v.colonna_numero(x, 0));
+    if (lunghezza_ && p > *lunghezza_ && nella_griglia(p, x.tipo == genere_voce::stazione ? margine_stazione : margine_voce,
+                                                              ultima_cella_di(*lunghezza_)))
+      avviso(a_oltre_la_fine, v, x, p, {std::string(cosa), n(*lunghezza_), n(coda_percorso)}, v.colonna_numero(x, 0));
   }
 
 
@@ -131,9 +132,9 @@ class avvisi {
             avviso(a_ripetizione_rovescia, v, x, x.n(0), {n(x.n(1))}, v.colonna_numero(x, 1));
           break;
         case genere_voce::curva: curva(v, x, curva_prima); curva_prima = &x; break;
-        case genere_voce::pendenza: posizione(v, x, x.n(0), false, "gradient"); break;
+        case genere_voce::pendenza: posizione(v, x, x.n(0), "gradient"); break;
         case genere_voce::montagna:
-          posizione(v, x, x.n(0), false, "tunnel start");
+          posizione(v, x, x.n(0), "tunnel start");
           if (x.numeri.size() == 3 && x.n(1) <= x.n(0))
             avviso(a_montagna_rovescia, v, x, x.n(0), {n(x.n(1))}, v.colonna_numero(x, 1));
           if (x.numeri.size() == 3 && x.n(2) != 1 && x.n(2) != 2 && x.n(2) != 11 && x.n(2) != 12)
@@ -150,14 +151,14 @@ class avvisi {
           }
           break;
         case genere_voce::indicatori:
-          posizione(v, x, x.n(0), true, "board");
+          posizione(v, x, x.n(0), "board");
           if (std::any_of(x.numeri.begin() + 1, x.numeri.end(), [](int32_t n) { return n < 0; }))
             avviso(a_indicatore_negativo, v, x, x.n(0), {});
           else if (x.numeri.size() == 9 && (x.n(4) > 9 || x.n(8) > 9))
             avviso(a_troppe_strisce, v, x, x.n(0), {}, v.colonna_numero(x, x.n(4) > 9 ? 4 : 8));
           break;
         case genere_voce::cartello:
-          posizione(v, x, x.n(0), true, "sign");
+          posizione(v, x, x.n(0), "sign");
           if (x.completa() && x.testo.empty()) avviso(a_cartello_vuoto, v, x, x.n(0), {}, x.colonna_testo);
           break;
         default: break;
@@ -226,7 +227,7 @@ class avvisi {
           if (a < 0) avviso(a_sabbia, v, x, std::nullopt, {}, v.colonna_numero(x, 0));
           break;
         case genere_voce::velocita:
-          posizione(v, x, a, false, "speed limit");
+          posizione(v, x, a, "speed limit");
           if (x.numeri.size() == 2 && x.n(1) <= 0)
             avviso(a_limite_nullo, v, x, a, {n(x.n(1))}, v.colonna_numero(x, 1));
           else if (x.numeri.size() == 2 && x.n(1) > 300)
@@ -235,13 +236,13 @@ class avvisi {
             avviso(a_velocita_non_multipla, v, x, a, {n(x.n(1)), n(arrotonda(x.n(1) / 5.0) * 5)}, v.colonna_numero(x, 1));
           break;
         case genere_voce::aderenza:
-          posizione(v, x, a, false, "adhesion");
+          posizione(v, x, a, "adhesion");
           if (x.numeri.size() == 2 && (x.n(1) < 0 || x.n(1) > 100))
             avviso(a_aderenza, v, x, a, {n(x.n(1)), n(basso8(x.n(1)))}, v.colonna_numero(x, 1),
                    {x.n(1) > 255 || x.n(1) < 0 ? 1 : 0, 0});
           break;
         case genere_voce::segnale:
-          posizione(v, x, a, true, "signal");
+          posizione(v, x, a, "signal");
           if (lunghezza_ && a == *lunghezza_)
             avviso(a_segnale_in_fondo, v, x, a, {n(a)}, v.colonna_numero(x, 0));
           if (x.numeri.size() == 11 &&
@@ -250,7 +251,7 @@ class avvisi {
             avviso(a_valori_segnale, v, x, a, {});
           break;
         case genere_voce::rallentamento:
-          posizione(v, x, a, true, "slowdown");
+          posizione(v, x, a, "slowdown");
           if (x.numeri.size() >= 3 && x.n(1) <= 0)
             avviso(a_rallentamento_fermo, v, x, a, {n(x.n(1))}, v.colonna_numero(x, 1));
           if (x.numeri.size() >= 3 && x.n(2) == 0)
@@ -265,9 +266,9 @@ class avvisi {
                      v.colonna_numero(x, 1));
           }
           break;
-        case genere_voce::abbattimento: posizione(v, x, a, false, "code point"); break;
+        case genere_voce::abbattimento: posizione(v, x, a, "code point"); break;
         case genere_voce::stazione:
-          if (lunghezza_ && a > *lunghezza_) posizione(v, x, a, false, "station");
+          if (lunghezza_ && a > *lunghezza_) posizione(v, x, a, "station");
           if (lunghezza_ && a == *lunghezza_)
             avviso(a_stazione_in_fondo, v, x, a, {n(a)}, v.colonna_numero(x, 0));
           stazione(v, x);
@@ -322,16 +323,12 @@ class avvisi {
     // The cells of the signals and station cells, in order, to look each slowdown's span up in.
     std::vector<std::pair<int64_t, const voce*>> celle;
     celle.reserve(static_cast<size_t>(conta(genere_voce::segnale) + conta(genere_voce::stazione)));
-    bool prima = true;
     for (const voce& x : v.voci) {
       if (x.tipo == genere_voce::segnale && !x.numeri.empty()) {
-        celle.emplace_back(cella_di(x.n(0), 1), &x);
+        celle.emplace_back(cella_della_voce(formato_di(x.tipo).cella, x.n(0)), &x);
       } else if (x.tipo == genere_voce::stazione && x.numeri.size() > c::flag3) {
-        const int32_t tipo = x.n(c::tipo);
-        const bool terzo = !prima && tipo != 5 && tipo != 6 && tipo != 7 && tipo != 8 && x.n(c::flag3) != 0;
-        prima = false;
-        if (con_cella_stazione(tipo))
-          celle.emplace_back(cella_della_stazione(estensione_stazione(tipo, x.n(0), x.n(c::lunghezza), terzo).fine), &x);
+        const int64_t n = cella_stazione_record(x.n(c::tipo), x.n(0), x.n(c::lunghezza), x.n(c::flag3) != 0);
+        if (n >= 0) celle.emplace_back(n, &x);
       }
     }
     // By cell, and in file order within a cell: the records stand in file
@@ -367,15 +364,10 @@ class avvisi {
     cartelli.reserve(static_cast<size_t>(std::count_if(l.voci.begin(), l.voci.end(), sul_cartello)));
     for (const voce& x : l.voci)
       if (sul_cartello(x)) cartelli.emplace_back(cella_della_voce(formato_di(x.tipo).cella, x.n(0)), &x);
-    bool prima = true;
     for (const voce& s : t.voci) {
       if (s.tipo != genere_voce::stazione || s.numeri.size() <= c::flag3) continue;
-      const int32_t tipo = s.n(c::tipo);
-      const bool terzo = !prima && tipo != 5 && tipo != 6 && tipo != 7 && tipo != 8 && s.n(c::flag3) != 0;
-      prima = false;
-      if (!con_cella_stazione(tipo)) continue;
-      const int64_t cella =
-          cella_della_stazione(estensione_stazione(tipo, s.n(0), s.n(c::lunghezza), terzo).fine);
+      const int64_t cella = cella_stazione_record(s.n(c::tipo), s.n(0), s.n(c::lunghezza), s.n(c::flag3) != 0);
+      if (cella < 0) continue;
       for (const auto& [cella_x, px] : cartelli) {
         if (cella_x != cella) continue;
         const voce& x = *px;

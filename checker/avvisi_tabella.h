@@ -205,7 +205,7 @@ inline constexpr voce_avviso tabella_avvisi[] = {
      {"{0} position not on the 50 m grid: it is placed as if at {1} m"},
      {"write {2} or {3}"}, a_nessuno, correzione_avviso::numero, 1, 0},
     {a_oltre_la_fine, gravita::avviso, "An item past the end of the route, in the run-out beyond it.",
-     {"{0} past the end of the route ({1} m), in the 7000 m run-out beyond it"},
+     {"{0} past the end of the route ({1} m), in the {2} m run-out beyond it"},
      {"check the position, or the route length in the line file"}, a_lunghezza_in_km},
     {a_finisce_oltre, gravita::avviso, "A curve, tunnel, slowdown or signal repetition starts inside the route and ends past its end.",
      {"the {0} starts inside the route but ends at {1} m, past its end ({2} m)"},

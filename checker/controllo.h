@@ -9,6 +9,7 @@
 
 #include "checker/avvisi_tabella.h"
 #include "loader/memorizza_dati.h"
+#include "regole/marcia.h"
 
 namespace tracciato {
 
@@ -31,8 +32,8 @@ struct problema {
 };
 
 struct opzioni_controllo {
-  double accelerazione = 0.5;  // m/s², for the least running times of the timetable
-  double frenatura = 0.5;      // m/s²
+  double accelerazione = accelerazione_normale;  // m/s², for the least running times of the timetable
+  double frenatura = frenatura_normale;          // m/s²
 };
 
 // The problems of the two files, in file order (line file first, then the

@@ -10,7 +10,8 @@
 #include <tuple>
 
 #include "checker/vista.h"
-#include "model/luogo.h"
+#include "regole/luogo.h"
+#include "model/numeri.h"
 #include "model/scenario.h"
 #include "sources/dati.h"
 #include "tests/cartella_temporanea.h"
@@ -79,6 +80,9 @@ TEST(Controlla, TableOfMistakes) {
       // In force at 5000 m: the last limit listed at or before it, not the one past it.
       {false, "velocita, 3000, 40\r\nvelocita, 6000, 30\r\nrallentamento, 5000, 60, 500, 0, 0, 0", gravita::avviso, 0,
        "more than the limit of 40 km/h in force there"},
+      // A slowdown exactly where the limit changes is under the new limit.
+      {false, "velocita, 3000, 40\r\nvelocita, 7000, 30\r\nrallentamento, 7000, 35, 500, 0, 0, 0", gravita::avviso, 0,
+       "more than the limit of 30 km/h in force there"},
       {true, "lunghezza percoso, 9000", gravita::avviso, 0, "did you mean `lunghezza percorso`?"},
       {true, "stazione, 2000, 11, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 0, 0, 0, X", gravita::avviso, 0,
        "stations belong in the train file"},
@@ -320,6 +324,34 @@ TEST(Controlla, ASignUnderAStationCellIsLost) {
     EXPECT_EQ(perse[0].riga, 18);
     EXPECT_NE(perse[0].messaggio.find("this sign \"(F)\" at "), std::string::npos) << perse[0].messaggio;
     EXPECT_NE(perse[0].messaggio.find("station cell of \"ARRIVO\""), std::string::npos) << perse[0].messaggio;
+  }
+}
+
+// The first station's third flag lengthens its extent as the compile reads
+// it: with the flag its station cell moves from cell 5 (250-299 m) to cell 6
+// (300-349 m), and the sign lost under it is the one at 250 m, not the one
+// at 200 m. The check names a sign lost exactly where the compile's cell
+// holds the station instead.
+TEST(Controlla, TheFirstStationsThirdFlagMovesItsCell) {
+  static const struct {
+    const char* flag;
+    int32_t cartello;
+    bool persa;
+  } casi[] = {{"0", 200, true}, {"0", 250, false}, {"1", 200, false}, {"1", 250, true}};
+  for (const auto& c : casi) {
+    testo_sorgente linea = leggi_fixture("linea.txt"), treno = leggi_fixture("treno.txt");
+    linea.dati.insert(linea.dati.find("cartello_indicatore,  8000"),
+                      "cartello_indicatore, " + std::to_string(c.cartello) + ", (X)\r\n");
+    const std::string prima = "600,  0, 0, 0,";
+    treno.dati.replace(treno.dati.find(prima), prima.size(), std::string("600,  0, 0, ") + c.flag + ",");
+    std::vector<problema> perse = controlla(linea, treno);
+    std::erase_if(perse, [](const problema& p) { return p.sigla() != "W245"; });
+    EXPECT_EQ(perse.size(), c.persa ? 1u : 0u) << "flag " << c.flag << ", sign at " << c.cartello;
+    scenario s;
+    memorizza_dati(s, linea, treno);
+    ASSERT_EQ(s.codice_errore, 0);
+    EXPECT_EQ(s.celle.at(static_cast<size_t>(cella_di(c.cartello, 1))).tipo_cella == cella_stazione, c.persa)
+        << "flag " << c.flag << ", sign at " << c.cartello;
   }
 }
 

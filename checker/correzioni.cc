@@ -7,6 +7,7 @@
 #include "loader/campi.h"
 #include "model/numeri.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 namespace {

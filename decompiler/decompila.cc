@@ -17,6 +17,7 @@
 #include "model/nomi_file.h"
 #include "model/numeri.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 namespace {
@@ -211,14 +212,14 @@ sorgenti_recuperate decompila(const binari_in_lettura& b) {
   togli_timbri(r);
   recupera_testata(r, l, t);
   const int64_t attese = static_cast<int64_t>(r.celle.size()) - 1;
-  if (cella_di(int64_t{l.lunghezza} + 7000) != attese)
+  if (ultima_cella_di(l.lunghezza) != attese)
     r.avvisa("the route length " + std::to_string(l.lunghezza) + " m in slot 84 does not give the " +
              std::to_string(attese + 1) + " cells of the cell file");
   if (!b.linea_dat) {
     r.avvisa("no track plan (" + nome(file_scenario::linea_dat) +
              "): the curves cannot be recovered; the line file has none");
   } else {
-    const int32_t massimo_inizio = 50 * r.ultima() - 100;
+    const int32_t massimo_inizio = 50 * r.ultima() - margine_voce;
     std::vector<std::string> avvisi_curve;
     std::optional<curve_recuperate> curve;
     if (righe_compilate)

@@ -4,6 +4,7 @@
 
 #include "decompiler/recupero.h"
 #include "model/numeri.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 
@@ -18,24 +19,14 @@ void recupera_stazioni(recupero& r, treno_r& t) {
     s.posizione = v.valore3;
     s.tipo = v.tipo_record;
     const std::string dove = "the station in record slot " + std::to_string(k);
-    // The extent gives the length back: P - L to P + 150 for kinds 5 and 6,
-    // P - L to P + L for 7 and 8, P - L/2 to P + L/2 (+ 50 with the third
-    // flag) for the others.
+    // The extent's start gives the length back (estensione_stazione read
+    // backwards): P - L for kinds 5 to 8, P - L/2 for the others.
     const int64_t p = v.valore3, inizio = v.valore1, fine = v.valore2;
-    int64_t atteso = fine;
-    if (s.tipo == 5 || s.tipo == 6) {
-      s.lunghezza = static_cast<int32_t>(p - inizio);
-      atteso = p + 150;
-    } else if (s.tipo == 7 || s.tipo == 8) {
-      s.lunghezza = static_cast<int32_t>(p - inizio);
-      atteso = p + s.lunghezza;
-    } else {
-      s.lunghezza = static_cast<int32_t>(2 * (p - inizio));
-      const int64_t in_piu = fine - (p + s.lunghezza / 2);
-      // The first station keeps no third flag, but its extent shows it.
-      s.flag3 = k == 1 ? (in_piu == 50 ? 1 : 0) : v.byte3;
-      atteso = p + s.lunghezza / 2 + (s.flag3 != 0 ? 50 : 0);
-    }
+    const bool fino_a_p = s.tipo >= 5 && s.tipo <= 8;
+    s.lunghezza = static_cast<int32_t>(fino_a_p ? p - inizio : 2 * (p - inizio));
+    // The first station keeps no third flag, but its extent shows it.
+    if (!fino_a_p) s.flag3 = k == 1 ? (fine - (p + s.lunghezza / 2) == 50 ? 1 : 0) : v.byte3;
+    const int64_t atteso = estensione_stazione(s.tipo, p, s.lunghezza, s.flag3 != 0).fine;
     if (atteso != fine)
       r.avvisa(dove + " ends at " + std::to_string(fine) + " m, which no station record gives with its start " +
                std::to_string(inizio) + " m and its position " + std::to_string(p) + " m");

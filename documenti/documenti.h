@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/scenario.h"
+#include "regole/marcia.h"
 
 namespace tracciato {
 
@@ -24,8 +25,8 @@ struct opzioni_documenti {
   std::string categoria;     // --category: "Classificazione"
   std::string composizione;  // --composition: "Sigla di Composizione"
   std::string veicolo;       // --vehicle: "Int. alla Sigla"
-  double accelerazione = 0.5;  // m/s², for the least running times
-  double frenatura = 0.5;      // m/s²
+  double accelerazione = accelerazione_normale;  // m/s², for the least running times
+  double frenatura = frenatura_normale;          // m/s²
 };
 
 struct documenti_autore {

@@ -7,7 +7,7 @@
 
 #include "documenti/documenti.h"
 #include "documenti/interno.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "platform/testo.h"
 #include "sources/dati.h"
 

@@ -10,9 +10,10 @@
 #include "documenti/documenti.h"
 #include "documenti/interno.h"
 #include "loader/campi.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "platform/testo.h"
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
+#include "regole/orario.h"
 
 namespace tracciato {
 
@@ -38,46 +39,44 @@ std::string ora_minuti(double secondi) {
 // A station's name as a warning quotes it: control bytes escaped, as the check does.
 std::string testo_ora(const std::string& nome) { return citazione(nome); }
 
-// The times of every station. The train file's time is the departure at a
-// stop (the arrival is the stop value's seconds earlier), the passing time
-// elsewhere, the departure at the first timed station and the arrival at the
-// last. Between two timed stations the stations without a time are passed at
-// the scheduled time spread in proportion to the least running time: a
-// station that the fastest run reaches after a third of its time between the
-// two is passed a third of the way through the scheduled time.
+// The times of every station: those of the timed stations as orari_stazioni
+// gives them. Between two timed stations the stations without a time are
+// passed at the scheduled time spread in proportion to the least running
+// time: a station that the fastest run reaches after a third of its time
+// between the two is passed a third of the way through the scheduled time.
 std::vector<orari> calcola_orari(const scenario& s, const treno_autore& t, const opzioni_documenti& o,
                                  std::vector<std::string>& avvisi) {
   const auto& st = t.stazioni;
   std::vector<orari> r(st.size());
   std::vector<size_t> fisse;
-  int64_t giorno = 0, prima = -1;
-  std::vector<double> ora(st.size(), 0);
+  std::vector<stazione_oraria> ore;
   for (size_t i = 0; i < st.size(); ++i) {
     if (st[i].ora < 0) continue;
-    if (st[i].ora + giorno < prima) giorno += 86400;  // past midnight
-    prima = st[i].ora + giorno;
-    ora[i] = static_cast<double>(prima);
     fisse.push_back(i);
+    ore.push_back({st[i].ora, st[i].fermata});
   }
   if (fisse.empty()) return r;
-  const size_t primo = fisse.front(), ultimo = fisse.back();
-  for (size_t i : fisse) {
-    if (i == primo && i != ultimo)
-      r[i].partenza = ora[i];
-    else if (i == ultimo)
-      r[i].arrivo = ora[i];
-    else if (st[i].fermata != 0) {
-      r[i].partenza = ora[i];
-      r[i].arrivo = ora[i] - st[i].fermata;
-    } else
-      r[i].passaggio = ora[i];
+  const std::vector<orario_stazione> fissi = orari_stazioni(ore);
+  std::vector<orario_stazione> orario(st.size());
+  for (size_t k = 0; k < fisse.size(); ++k) {
+    const size_t i = fisse[k];
+    const orario_stazione& h = orario[i] = fissi[k];
+    switch (h.ruolo) {
+      case ruolo_orario::partenza: r[i].partenza = static_cast<double>(h.partenza); break;
+      case ruolo_orario::arrivo: r[i].arrivo = static_cast<double>(h.arrivo); break;
+      case ruolo_orario::fermata:
+        r[i].arrivo = static_cast<double>(h.arrivo);
+        r[i].partenza = static_cast<double>(h.partenza);
+        break;
+      case ruolo_orario::passaggio: r[i].passaggio = static_cast<double>(h.partenza); break;
+    }
   }
   if (s.celle.empty()) return r;
   const std::vector<double> limite = limiti_al_metro(s);
   for (size_t k = 1; k < fisse.size(); ++k) {
     const size_t a = fisse[k - 1], b = fisse[k];
-    const double da = r[a].partenza ? *r[a].partenza : *r[a].passaggio;
-    const double verso = r[b].arrivo ? *r[b].arrivo : *r[b].passaggio;
+    const double da = static_cast<double>(orario[a].partenza);
+    const double verso = static_cast<double>(orario[b].arrivo);
     const int64_t pa = st[a].posizione, pb = st[b].posizione;
     bool in_ordine = pa >= 0 && pb > pa && static_cast<size_t>(pb) < limite.size();
     for (size_t i = a + 1; i < b && in_ordine; ++i)
@@ -87,17 +86,17 @@ std::vector<orari> calcola_orari(const scenario& s, const treno_autore& t, const
                        " are not in running order within the line: the stations between them get no passing time");
       continue;
     }
-    const std::vector<double> tempi = tempi_tratto(limite, pa, pb, st[a].fermata != 0 || a == primo,
-                                                   st[b].fermata != 0 || b == ultimo, o.accelerazione, o.frenatura);
+    const std::vector<double> tempi =
+        tempi_tratto(limite, pa, pb, orario[a].sosta(), orario[b].sosta(), o.accelerazione, o.frenatura);
     const double minimo = tempi.back(), previsto = verso - da;
-    if (previsto + 0.5 < minimo)
+    if (troppo_breve(previsto, minimo))
       avvisi.push_back("the timetable gives " + std::to_string(static_cast<int64_t>(std::nearbyint(previsto))) +
                        " s from " + testo_ora(st[a].nome) + " to " + testo_ora(st[b].nome) +
                        ", less than the least running time of " +
                        std::to_string(static_cast<int64_t>(std::ceil(minimo))) +
                        " s: the passing times between them are spread over the scheduled time");
     for (size_t i = a + 1; i < b; ++i) {
-      const size_t passo = static_cast<size_t>((st[i].posizione - pa) / 10);
+      const size_t passo = indice_tratto(pa, st[i].posizione);
       const double parte = minimo > 0 ? tempi[std::min(passo, tempi.size() - 1)] / minimo : 0;
       r[i].passaggio = da + previsto * parte;
     }

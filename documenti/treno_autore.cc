@@ -4,7 +4,7 @@
 
 #include "checker/vista.h"
 #include "documenti/interno.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "platform/testo.h"
 
 namespace tracciato {

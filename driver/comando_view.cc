@@ -29,7 +29,7 @@ comando registra_view(CLI::App& app, opzioni_globali& g) {
   c->add_option("--braking", o->ritmi.frenatura,
                 "Braking of the fastest run drawn, as check assumes it, m/s^2 (default 0.5)")
       ->check(CLI::PositiveNumber);
-  c->add_option("--dwell", o->ritmi.sosta, "Seconds the fastest run stands at each stop (default 30)")
+  c->add_option("--dwell", o->ritmi.sosta, "Seconds the fastest run stands at each stop (default: the stop's own stop value)")
       ->check(CLI::NonNegativeNumber);
   return {c, [o, &g] {
             if (g.rapporto.json || g.rapporto.strict)

@@ -19,6 +19,7 @@
 #include "platform/percorso.h"
 #include "platform/testo.h"
 #include "platform/voci.h"
+#include "regole/nomi.h"
 
 namespace tracciato {
 namespace {
@@ -56,19 +57,17 @@ void luoghi_dal_controllo(scenario& s, const std::vector<problema>& problemi) {
 // characters, that has no Windows-1252 form for the record table, or no name
 // at all is refused before anything is written.
 void verifica_nome(const std::string& valore, const char* opzione) {
-  if (valore.empty()) throw std::invalid_argument(std::string(opzione) + " must not be empty");
-  const std::string quota = citato(valore);
-  for (unsigned char c : valore)
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
-      throw std::invalid_argument(std::string(opzione) + " " + quota +
+  switch (difetto_di_nome(valore)) {
+    case difetto_nome::nessuno: return;
+    case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
+    case difetto_nome::non_semplice:
+      throw std::invalid_argument(std::string(opzione) + " " + citato(valore) +
                                   " must be a plain name: it may not contain '/', '\\' or control "
                                   "characters");
-  try {
-    (void)da_utf8(valore);
-  } catch (const std::runtime_error&) {
-    throw std::invalid_argument(std::string(opzione) + " " + quota +
-                                " must be UTF-8 text whose every character exists in Windows-1252, the "
-                                "code page the scenario file stores it in");
+    case difetto_nome::non_1252:
+      throw std::invalid_argument(std::string(opzione) + " " + citato(valore) +
+                                  " must be UTF-8 text whose every character exists in Windows-1252, the "
+                                  "code page the scenario file stores it in");
   }
 }
 
@@ -105,12 +104,11 @@ int esegui_compile(const opzioni_compile& opzioni) {
   verifica_nome(opzioni.nome, "--name");
   verifica_nome(opzioni.numero, "--train-number");
   // Each file name must fit the file system's bound of 255 bytes.
-  for (file_scenario f : {file_scenario::linea_dat, file_scenario::sim, file_scenario::celle_dat}) {
-    const std::string nome = nome_file({}, opzioni.nome, opzioni.numero, f).string();
-    if (nome.size() > 255)
-      throw std::invalid_argument("--name and --train-number make the file name " + citato(nome) +
-                                  "; a file name holds at most 255 bytes");
-  }
+  if (const auto f = nome_troppo_lungo(opzioni.nome, opzioni.numero))
+    throw std::invalid_argument("--name and --train-number make the file name " +
+                                citato(nome_file({}, opzioni.nome, opzioni.numero, *f).string()) +
+                                "; a file name holds at most " + std::to_string(lunghezza_massima_nome_file) +
+                                " bytes");
   // The documents' header cells are checked before anything is written.
   const opzioni_documenti documenti =
       opzioni.documenti ? opzioni_da_riga(opzioni.intestazione, opzioni.numero) : opzioni_documenti{};
@@ -121,8 +119,7 @@ int esegui_compile(const opzioni_compile& opzioni) {
   verifica_non_sostituito(opzioni.treno, opzioni, "--train");
   // The train number "linea" would name the cell file S_linea.dat, the line
   // data file's name: the second would overwrite the first.
-  if (nome_file({}, opzioni.nome, opzioni.numero, file_scenario::celle_dat) ==
-      nome_file({}, opzioni.nome, opzioni.numero, file_scenario::linea_dat))
+  if (celle_come_linea(opzioni.nome, opzioni.numero))
     throw std::invalid_argument("--train-number " + citato(opzioni.numero) + " would name the cell file " +
                                 nome_file({}, opzioni.nome, opzioni.numero, file_scenario::celle_dat).string() +
                                 ", the name of the line data file; choose another train number");

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/insieme.h"
 #include "platform/voci.h"
+#include "regole/nomi.h"
 
 namespace tracciato {
 
@@ -69,8 +70,7 @@ std::vector<fs::path> scrivi_file_binari(const scenario& s, const fs::path& cart
   const byte_file tabella = codifica_tabella(s.tabella);
   insieme_file insieme(cartella, insieme_scenario, protetti);
   auto percorso = [&](file_scenario f) { return insieme.percorso(nome_file({}, s.nome_scenario, s.numero_treno, f).string()); };
-  if (s.scrivi_linea != 0 && s.planimetria.allocata())
-    scrivi_file_planimetria(s, percorso(file_scenario::linea_dat));
+  if (scrive_planimetria(s)) scrivi_file_planimetria(s, percorso(file_scenario::linea_dat));
   crea_file(percorso(file_scenario::sim), tabella.vista());
   scrivi_file_celle(s.celle, percorso(file_scenario::celle_dat));
   // All three are whole: now they move into place together, once what
@@ -124,7 +124,7 @@ std::vector<fs::path> memorizza_percorso(scenario& s, int32_t scrivi, const ingr
 
   // A load that ended before the route length left no grid; a reserved place
   // in use (1250, 1251) stops the run: no binary file is written.
-  if (s.celle.size() < 2 || s.arresto != 0) return {};
+  if (!scrive_file(s)) return {};
   // With --strict a recorded fault replaces nothing: the previous set stands.
   if (rigoroso && con_guasti(s)) return {};
   // Encode the binary files and move them into place as one set.
@@ -153,7 +153,7 @@ esito_percorso esegui_percorso(scenario& s, int32_t scrivi, const ingresso_perco
   if (esito.fallimento.empty()) {
     if (s.arresto != 0) {
       esito.fallimento = messaggio_arresto(s.arresto);
-    } else if (s.celle.size() >= 2 && rigoroso) {
+    } else if (scrive_file(s) && rigoroso) {
       esito.trattenuto = true;
     } else {
       const voce_errore* v = cerca_errore(s.codice_errore);

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/percorso.h"
 #include "platform/voci.h"
+#include "regole/nomi.h"
 #include "viewer/da_sorgenti.h"
 #include "viewer/pagina.h"
 #include "viewer/vista.h"
@@ -26,16 +27,16 @@ namespace fs = std::filesystem;
 // so is one the record table cannot hold (a default taken from a file name
 // that is not UTF-8, for one).
 void verifica_nome(const std::string& valore, const char* opzione) {
-  if (valore.empty()) throw std::invalid_argument(std::string(opzione) + " must not be empty");
-  if (valore.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-    throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                "\" must be a plain name without '/' or '\\'");
-  try {
-    (void)da_utf8(valore);
-  } catch (const std::runtime_error&) {
-    throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
-                                "taken from a file's name may not be): give " + opzione);
+  switch (difetto_di_nome(valore)) {
+    case difetto_nome::nessuno: return;
+    case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
+    case difetto_nome::non_semplice:
+      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
+                                  "\" must be a plain name without '/', '\\' or control characters");
+    case difetto_nome::non_1252:
+      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
+                                  "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
+                                  "taken from a file's name may not be): give " + opzione);
   }
 }
 

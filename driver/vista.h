@@ -10,7 +10,7 @@
 
 #include "loader/memorizza_dati.h"
 #include "platform/testo.h"
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 
 namespace tracciato {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/regole.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 

@@ -11,6 +11,7 @@
 #include "model/numeri.h"
 #include "platform/avvio.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 
@@ -87,7 +88,7 @@ void lettura_linea::voce_generale(genere_voce g, const std::string& campo) {
       tabella[posto_treno].valore2 = l;
       if (l > lunghezza_massima) return (void)ferma(e_lunghezza_percorso);
       if (l < 0) return (void)ferma(e_fuori_griglia, l);
-      s_.lunghezza_estesa = l + 7000;
+      s_.lunghezza_estesa = l + coda_percorso;
       const size_t celle = static_cast<size_t>(cella_di(s_.lunghezza_estesa)) + 1;
       riserva_popolata(s_.celle, celle);
       s_.celle.assign(celle, cella{});

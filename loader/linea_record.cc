@@ -9,6 +9,7 @@
 #include "loader/posa.h"
 #include "model/errori.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 
@@ -62,8 +63,7 @@ esito_record lettura_linea::voce_successiva(genere_voce g, const std::string& ca
 esito_record lettura_linea::controlla_posizione(int32_t posizione) {
   richiedi_griglia();
   if (posizione < 0) return ferma(e_fuori_griglia, posizione);
-  // In range when position + 100 m lies within the last cell (last cell index x 50).
-  if ((static_cast<double>(posizione) + 100) / 50 <= ultima()) return esito_record::avanti;
+  if (nella_griglia(posizione, margine_voce, ultima())) return esito_record::avanti;
   segna(registra_errore(s_, e_oltre_griglia, posizione), lettore_.nome(), record_);
   return esito_record::fine_lettura;
 }

@@ -6,7 +6,7 @@
 #include "loader/treno.h"
 #include "model/errori.h"
 #include "model/numeri.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 namespace {
@@ -39,7 +39,7 @@ esito_record lettore_treno::stazione(campi_voce& f) {
 
   const int32_t p = f.numero();
   v.valore3 = p;
-  if (const esito_record e = controlla_posizione(p, 800); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(p, margine_stazione); e != esito_record::avanti) return e;
   if (!multiplo(p, 50)) return ferma(e_stazione_non_multipla, p);
   v.tipo_record = static_cast<uint8_t>(f.numero());
   const int32_t lunghezza = f.numero();
@@ -62,13 +62,11 @@ esito_record lettore_treno::stazione(campi_voce& f) {
   v.valore4 = in_32_bit(campi_, (ore * 60 + minuti) * 60 + secondi, "scheduled time");
 
   const uint8_t tipo = v.tipo_record;
-  // Kinds 5 to 8 keep no third flag.
-  if (tipo >= 5 && tipo <= 8) v.byte3 = 0;
   const auto [inizio, fine] = estensione_stazione(tipo, p, lunghezza, v.byte3 != 0);
   v.valore1 = in_32_bit(campi_, inizio, "extent start");
   v.valore2 = in_32_bit(campi_, fine, "extent end");
-  if (lunghezza < 600) v.byte4 = 0;
-  if (k == 1) v.byte3 = 0, v.byte4 = 0;
+  if (!terzo_flag_tenuto(tipo, k == 1)) v.byte3 = 0;
+  if (!secondo_flag_tenuto(lunghezza, k == 1)) v.byte4 = 0;
 
   if (con_cella_stazione(tipo)) {
     if (cella_della_stazione(v.valore2) > ultima_cella(s_)) return ferma(e_fuori_griglia, p);

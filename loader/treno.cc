@@ -10,6 +10,7 @@
 #include "model/errori.h"
 #include "model/numeri.h"
 #include "platform/testo.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 
@@ -89,7 +90,7 @@ esito_record lettore_treno::ferma(int32_t numero, int32_t posizione) {
 
 esito_record lettore_treno::controlla_posizione(int32_t p, int32_t margine) {
   if (p < 0) return ferma(e_fuori_griglia, p);
-  if ((static_cast<double>(p) + margine) / 50 > ultima_cella(s_)) {
+  if (!nella_griglia(p, margine, ultima_cella(s_))) {
     segna(registra_errore(s_, e_oltre_griglia, p), campi_.nome(), record_);
     return esito_record::fine_lettura;
   }
@@ -131,7 +132,7 @@ esito_record lettore_treno::sabbia(campi_voce& f) {
 esito_record lettore_treno::velocita(campi_voce& f) {
   const int32_t p = f.numero();
   const int32_t v = f.numero();
-  if (const esito_record e = controlla_posizione(p, 100); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(p, margine_voce); e != esito_record::avanti) return e;
   const int64_t unita = arrotonda(v / 5.0);
   if (unita < 0 || unita > 255)
     campi_.fallisci("speed " + std::to_string(v) + " km/h does not fit the cell (0 to 1277)");
@@ -153,7 +154,7 @@ esito_record lettore_treno::velocita(campi_voce& f) {
 esito_record lettore_treno::aderenza(campi_voce& f) {
   const int32_t p = f.numero();
   const int32_t a = f.numero();
-  if (const esito_record e = controlla_posizione(p, 100); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(p, margine_voce); e != esito_record::avanti) return e;
   const int64_t c = cella_di(p);
   if (c > 0) {
     do {
@@ -169,7 +170,7 @@ esito_record lettore_treno::aderenza(campi_voce& f) {
 esito_record lettore_treno::segnale(campi_voce& f) {
   int32_t n[11];
   for (int32_t& x : n) x = f.numero();
-  if (const esito_record e = controlla_posizione(n[0], 100); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(n[0], margine_voce); e != esito_record::avanti) return e;
   const size_t prima = s_.guasti.size();
   memo_segnale(s_, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10]);
   return dopo_aiuto(prima, n[0]);
@@ -178,7 +179,7 @@ esito_record lettore_treno::segnale(campi_voce& f) {
 esito_record lettore_treno::rallentamento(campi_voce& f) {
   int32_t n[6];
   for (int32_t& x : n) x = f.numero();
-  if (const esito_record e = controlla_posizione(n[0], 100); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(n[0], margine_voce); e != esito_record::avanti) return e;
   const size_t prima = s_.guasti.size();
   memo_rallentamento(s_, n[0], n[1], n[2], n[3], n[4], n[5]);
   return dopo_aiuto(prima, n[0]);
@@ -190,7 +191,7 @@ esito_record lettore_treno::rallentamento(campi_voce& f) {
 esito_record lettore_treno::abbattimento(campi_voce& f) {
   const int32_t p = f.numero();
   const int32_t v = f.numero();
-  if (const esito_record e = controlla_posizione(p, 100); e != esito_record::avanti) return e;
+  if (const esito_record e = controlla_posizione(p, margine_voce); e != esito_record::avanti) return e;
   cella& c = s_.celle[cella_di(p)];
   if (!libera(c)) return ferma(e_abbattimento_occupato, p);
   if (v > 0) {

@@ -1,6 +1,6 @@
 #include "lsp/aiuto.h"
 
-#include "model/luogo.h"
+#include "regole/luogo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,9 +10,9 @@
 #include "lsp/documento.h"
 #include "checker/vista.h"
 #include "loader/posa.h"
-#include "model/luogo.h"
+#include "regole/luogo.h"
 #include "model/numeri.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "model/scenario.h"
 #include "platform/testo.h"
 
@@ -72,7 +72,7 @@ std::optional<int64_t> cella_della_stazione(const riga_record& rr) {
   const auto p = numero_di(rr.campi[cs::posizione].testo), tipo = numero_di(rr.campi[cs::tipo].testo);
   const auto l = numero_di(rr.campi[cs::lunghezza].testo), f3 = numero_di(rr.campi[cs::flag3].testo);
   if (!p || !tipo || !l || !f3 || !con_cella_stazione(*tipo)) return std::nullopt;
-  return tracciato::cella_della_stazione(estensione_stazione(*tipo, *p, *l, *f3 != 0).fine);
+  return cella_stazione_record(*tipo, *p, *l, *f3 != 0);
 }
 
 }  // namespace

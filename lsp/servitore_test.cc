@@ -12,7 +12,7 @@
 #include "lsp/trasporto.h"
 #include "platform/uri.h"
 #include "loader/memorizza_dati.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "sources/dati.h"
 #include "tests/cartella_temporanea.h"
 

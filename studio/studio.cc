@@ -20,6 +20,7 @@
 #include "lsp/diagnosi.h"
 #include "model/errori.h"
 #include "model/nomi_file.h"
+#include "regole/nomi.h"
 #include "sources/dati.h"
 #include "viewer/da_sorgenti.h"
 #include "viewer/pagina.h"
@@ -75,11 +76,17 @@ std::string diagnostiche_testi(const val& linea, const val& treno) {
 // Why a scenario name or train number cannot name the files, or empty: it
 // must be a plain file name, as the compile command asks.
 std::string nome_rifiutato(const std::string& valore, const char* campo) {
-  if (valore.empty()) return std::string(campo) + " must not be empty";
-  for (unsigned char c : valore)
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+  switch (difetto_di_nome(valore)) {
+    case difetto_nome::nessuno: return "";
+    case difetto_nome::vuoto: return std::string(campo) + " must not be empty";
+    case difetto_nome::non_semplice:
       return std::string(campo) + " " + citato(valore) +
              " must be a plain name: it may not contain '/', '\\' or control characters";
+    case difetto_nome::non_1252:
+      return std::string(campo) + " " + citato(valore) +
+             " must be UTF-8 text whose every character exists in Windows-1252, the code page the scenario file "
+             "stores it in";
+  }
   return "";
 }
 
@@ -93,11 +100,11 @@ val compila_testi(const std::string& nome_linea, const val& linea, const std::st
   val guasti = val::array();
   std::string rifiuto = nome_rifiutato(nome, "the scenario name");
   if (rifiuto.empty()) rifiuto = nome_rifiutato(numero, "the train number");
-  if (rifiuto.empty() && nome_file({}, nome, numero, file_scenario::celle_dat) ==
-                             nome_file({}, nome, numero, file_scenario::linea_dat))
+  if (rifiuto.empty() && celle_come_linea(nome, numero))
     rifiuto = "the train number " + citato(numero) + " would give the cell file the line data file's name";
-  if (rifiuto.empty() && nome_file({}, nome, numero, file_scenario::celle_dat).string().size() > 255)
-    rifiuto = "the scenario name and train number make a file name longer than 255 bytes";
+  if (rifiuto.empty() && nome_troppo_lungo(nome, numero))
+    rifiuto = "the scenario name and train number make a file name longer than " +
+              std::to_string(lunghezza_massima_nome_file) + " bytes";
   if (!rifiuto.empty()) {
     esito.set("error", rifiuto);
     esito.set("files", file);
@@ -119,10 +126,10 @@ val compila_testi(const std::string& nome_linea, const val& linea, const std::st
       o.set("message", per_terminale(v != nullptr ? std::string(v->significato) : "unknown fault"));
       guasti.call<void>("push", o);
     }
-    if (s.celle.size() >= 2 && s.arresto == 0) {
+    if (scrive_file(s)) {
       const auto nome_di = [&](file_scenario f) { return nome_file({}, nome, numero, f).string(); };
       const byte_file tabella = codifica_tabella(s.tabella);
-      if (s.planimetria.allocata())
+      if (scrive_planimetria(s))
         file.set(nome_di(file_scenario::linea_dat), in_js(codifica_planimetria(calcola_planimetria(s)).vista()));
       file.set(nome_di(file_scenario::sim), in_js(tabella.vista()));
       file.set(nome_di(file_scenario::celle_dat), in_js(codifica_celle(s.celle).vista()));

@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 const std::vector<std::vector<std::string>> piani = {
     {"platform"},
     {"model"},
-    {"loader", "regole"},  // the rules floor may not be there yet
+    {"regole"},  // the rules every tool shares, the loader's among them
+    {"loader"},
     {"compactor", "sources"},
     {"checker", "decompiler", "documenti", "viewer"},
     {"lsp"},
@@ -51,9 +52,6 @@ const std::set<std::pair<std::string, std::string>> in_uscita = {
     // The author's documents read the checker's line view, which the
     // loader's record view replaces.
     {"documenti/treno_autore.cc", "checker/vista.h"},
-    // The card's least running time comes from the viewer's fastest run,
-    // which moves to the rules floor.
-    {"documenti/scheda.cc", "viewer/marcia.h"},
 };
 
 int piano_di(const std::string& cartella) {

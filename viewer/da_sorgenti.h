@@ -7,7 +7,7 @@
 
 #include "loader/memorizza_dati.h"
 #include "model/scenario.h"
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 #include "viewer/pagina.h"
 
 namespace tracciato {

@@ -1,8 +1,9 @@
 #include "viewer/elementi.h"
 
-#include "model/regole.h"
+#include "regole/marcia.h"
+#include "regole/regole.h"
 
-#include "model/luogo.h"
+#include "regole/luogo.h"
 #include "platform/testo.h"
 
 #include <cstdlib>
@@ -91,16 +92,10 @@ elemento stazione(const scenario& s, int32_t i, const cella& c) {
   return e;
 }
 
-// A slowdown runs from its start cell to the first end cell after it; a
-// start with no end cell after it (start and end in one cell) is one cell long.
-elemento rallentamento(const scenario& s, int32_t i, const cella& c) {
-  int32_t fine = i + 1;
-  for (int32_t j = i + 1; j <= ultima_cella(s); ++j)
-    if (s.celle[static_cast<std::size_t>(j)].tipo_cella == cella_fine_rallentamento) {
-      fine = j;
-      break;
-    }
-  elemento e{tipo_elemento::rallentamento, i, i * 50, fine * 50, c.valore_a, kmh(c.valore_a), ""};
+// A slowdown, over its stretch as the cells hold it (rallentamenti_celle).
+elemento rallentamento(const scenario& s, const tratto_rallentamento& r, const cella& c) {
+  const int32_t i = r.cella;
+  elemento e{tipo_elemento::rallentamento, i, i * 50, static_cast<int32_t>(r.fine), c.valore_a, kmh(c.valore_a), ""};
   e.descrizione = "slowdown " + kmh(c.valore_a) + " from " + testo_luogo(s, e.inizio, cella_voce::propria) + " to " +
                   std::to_string(e.fine) + " m (" + std::to_string(e.fine - e.inizio) + " m)";
   if (c.valore_b != 0) e.descrizione += "; d_v " + std::to_string(c.valore_b);
@@ -125,6 +120,8 @@ std::string_view nome_elemento(tipo_elemento t) {
 
 std::vector<elemento> elementi_linea(const scenario& s) {
   std::vector<elemento> v;
+  const std::vector<tratto_rallentamento> rallentamenti = rallentamenti_celle(s);
+  auto rallentamento_dopo = rallentamenti.begin();
   const int32_t n = static_cast<int32_t>(s.celle.size());
   for (int32_t i = 0; i < n; ++i) {
     const cella& c = s.celle[static_cast<std::size_t>(i)];
@@ -141,7 +138,7 @@ std::vector<elemento> elementi_linea(const scenario& s) {
       case cella_segnale: v.push_back(segnale(i, c)); break;
       case cella_indicatore_v_max: v.push_back(indicatore(i, c)); break;
       case cella_stazione: v.push_back(stazione(s, i, c)); break;
-      case cella_inizio_rallentamento: v.push_back(rallentamento(s, i, c)); break;
+      case cella_inizio_rallentamento: v.push_back(rallentamento(s, *rallentamento_dopo++, c)); break;
       case cella_cartello: {
         const voce_tabella* t = voce(s, c.valore_a);
         elemento e{tipo_elemento::cartello, i, i * 50, i * 50, 0, t ? a_utf8(t->testo) : "?", ""};

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "model/errori.h"
-#include "model/luogo.h"
+#include "regole/luogo.h"
 #include "platform/testo.h"
 #include "viewer/elementi.h"
 #include "viewer/planimetria_sottile.h"
@@ -231,9 +231,20 @@ dati dati_pagina(const scenario& s, const std::vector<punto_piano>& piano, const
   for (const tratto_orario& t : o.corsa.tratti)
     tratti.push_back(json::array({t.da, t.a, t.ora_da, t.ora_a, decimo(t.minimo), t.impossibile() ? 1 : 0, t.nome_da, t.nome_a}));
   d["tratti"] = tratti.dump();
-  char ritmi[96];
-  std::snprintf(ritmi, sizeof ritmi, "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, %g s at each stop",
-                o.ritmi.accelerazione, o.ritmi.frenatura, o.ritmi.sosta);
+  // The timed stations, as the train graph draws them: position, arrival,
+  // departure (equal but at a stop), stop value, name.
+  json orari = json::array();
+  for (const fermata_marcia& f : o.corsa.orari)
+    orari.push_back(json::array({f.posizione, f.orario.arrivo, f.orario.partenza, f.valore_fermata, f.nome}));
+  d["orari"] = orari.dump();
+  char ritmi[128];
+  if (o.ritmi.sosta >= 0)
+    std::snprintf(ritmi, sizeof ritmi, "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, %g s at each stop",
+                  o.ritmi.accelerazione, o.ritmi.frenatura, o.ritmi.sosta);
+  else
+    std::snprintf(ritmi, sizeof ritmi,
+                  "%g m/s\u00b2 accelerating, %g m/s\u00b2 braking, standing at each stop for its stop value in seconds",
+                  o.ritmi.accelerazione, o.ritmi.frenatura);
   d["ritmi"] = in_json(ritmi);
 
   // The check's problems: error or not, place, position (or null), words.

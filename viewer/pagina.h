@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/scenario.h"
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 #include "viewer/planimetria_sottile.h"
 
 namespace tracciato {

@@ -13,7 +13,7 @@
 #include "platform/file.h"
 #include "tests/cartella_temporanea.h"
 #include "model/nomi_file.h"
-#include "model/regole.h"
+#include "regole/regole.h"
 #include "viewer/elementi.h"
 #include "viewer/pagina.h"
 #include "platform/testo.h"

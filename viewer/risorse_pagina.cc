@@ -484,14 +484,15 @@ function grafico() {
     el("line", {x1: x, x2: x, y1: su - 4, y2: giu, stroke: "#cfd4da", "stroke-dasharray": "2 3"}, g);
     metti(g, x + 2, su - 8, s.nome, "piccolo tenue", 0);
   }
-  // Times of the scheduled path, carried past midnight.
-  const programmato = []; let giorno = 0, prima = -1;
-  for (const s of st) {
-    if (!s.t) continue;
-    if (s.t + giorno < prima) giorno += 86400;
-    prima = s.t + giorno;
-    programmato.push({p: s.p, t: prima, s: s});
-  }
+  // The scheduled path: each timed station's arrival and departure (at a
+  // stop, its time less its stop value, then its time), carried past midnight.
+  const programmato = [];
+  D.orari.forEach(([p, arrivo, partenza, fermata, nome], i) => {
+    const ruolo = i === 0 && D.orari.length > 1 ? "departure" : i === D.orari.length - 1 ? "arrival" : fermata ? "stop" : "passing point";
+    const s = {nome: nome, fermata: fermata, ruolo: ruolo, arrivo: arrivo, partenza: partenza};
+    programmato.push({p: p, t: arrivo, s: s});
+    if (partenza !== arrivo) programmato.push({p: p, t: partenza, s: s});
+  });
   // The fastest possible run, leaving the first timed station at its time.
   const veloce = corsa;
   if (!programmato.length) { nota(svg, "no station has a scheduled time", (su + giu) / 2); return; }
@@ -535,11 +536,13 @@ function grafico() {
                 "data-tip": "the timetable gives " + durata(o1 - o0) + " from " + n0 + " (" + ora(o0, true) + ") to " + n1 + " (" + ora(o1, true) +
                             "); the fastest possible run needs " + durata(minimo) + " (" + D.ritmi + ")"}, g);
   }
-  programmato.forEach((q, i) => {
-    const ruolo = i === 0 ? "departure" : i === programmato.length - 1 ? "arrival" : q.s.fermata ? "stop" : "passing point";
-    const pieno = i === 0 || i === programmato.length - 1 || q.s.fermata;
+  programmato.forEach(q => {
+    const s = q.s;
+    const ruolo = s.ruolo === "stop" ? "stop, arrival " + ora(s.arrivo, true) + ", departure " + ora(s.partenza, true)
+                                     : s.ruolo + " " + ora(q.t, true);
+    const pieno = s.ruolo !== "passing point";
     el("circle", {cx: f1(X(q.p)), cy: f1(Y(q.t)), r: 4, fill: pieno ? "#1d3557" : "#fff", stroke: "#1d3557", "stroke-width": 1.5,
-                  "data-tip": q.s.nome + ": " + ruolo + " " + ora(q.t, true) + (q.s.fermata ? ", stop value " + q.s.fermata : "") + "; at " + luogo(q.p)}, g);
+                  "data-tip": s.nome + ": " + ruolo + (s.fermata ? ", stop value " + s.fermata : "") + "; at " + luogo(q.p)}, g);
   });
   nomeAsse(svg, su + 4, "time");
 }

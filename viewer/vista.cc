@@ -7,6 +7,7 @@
 #include "model/nomi_file.h"
 #include "platform/file.h"
 #include "platform/voci.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 namespace {
@@ -39,7 +40,7 @@ scenario scenario_da_binari(const fs::path& cartella, const std::string& nome, c
   // A route length no compile writes (a damaged or crafted file) must not
   // overflow on its way.
   s.lunghezza_estesa = static_cast<int32_t>(
-      std::min<int64_t>(int64_t{s.tabella[posto_treno].valore2} + 7000, std::numeric_limits<int32_t>::max()));
+      std::min<int64_t>(int64_t{s.tabella[posto_treno].valore2} + coda_percorso, std::numeric_limits<int32_t>::max()));
   return s;
 }
 

@@ -10,7 +10,7 @@
 #include "model/scenario.h"
 #include "platform/testo.h"
 #include "viewer/da_sorgenti.h"
-#include "viewer/marcia.h"
+#include "regole/marcia.h"
 
 namespace tracciato {
 

@@ -1,10 +1,9 @@
-#include "model/regole.h"
+#include "regole/regole.h"
 
 #include <optional>
 
-#include "model/luogo.h"
-
 #include "model/scenario.h"
+#include "regole/luogo.h"
 
 namespace tracciato {
 

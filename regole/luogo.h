@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/regole.h"
+#include "regole/regole.h"
 
 namespace tracciato {
 
@@ -14,6 +14,7 @@ namespace tracciato {
 // then the chainage; without the cell for kinds that take none by position.
 // trattino is the en dash as the text's encoding writes it: UTF-8 by
 // default, "\x96" in Windows-1252.
-std::string testo_luogo(const scenario& s, int64_t p, cella_voce c, std::string_view trattino = "\u2013");
+std::string testo_luogo(const scenario& s, int64_t p, cella_voce c,
+                        std::string_view trattino = "\u2013");
 
 }  // namespace tracciato
