@@ -16,6 +16,7 @@
 
 #include "decompiler/decompila.h"
 #include "decompiler/ispezione.h"
+#include "driver/binari.h"
 #include "driver/esecuzione.h"
 #include "platform/file.h"
 

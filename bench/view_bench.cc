@@ -20,6 +20,7 @@
 
 #include "bench/genera.h"
 #include "compactor/compattatore.h"
+#include "driver/vista.h"
 #include "viewer/da_sorgenti.h"
 #include "viewer/pagina.h"
 #include "viewer/viewer_prova.h"
@@ -71,7 +72,7 @@ void vista_da_sorgenti(benchmark::State& state) {
   const testo_sorgente linea{"linea.txt", genera_linea(lunghezza), ""}, treno{"treno.txt", genera_treno(lunghezza), ""};
   std::size_t byte = 0;
   for (auto _ : state) {
-    const std::string p = pagina_da_sorgenti(linea, treno, "Banco", "4715", "the sources", {});
+    const std::string p = pagina_controllata(linea, treno, "Banco", "4715", "the sources", {});
     byte = p.size();
     benchmark::DoNotOptimize(p.data());
   }

@@ -82,6 +82,21 @@ std::string intestazione(const problema& p) {
   return s;
 }
 
+std::string luogo_in_breve(const problema& p) {
+  std::string luogo = p.file;
+  if (!p.file.empty() && p.riga > 0) luogo += ":" + std::to_string(p.riga);
+  if (!p.file.empty() && p.riga > 0 && p.colonna > 0) luogo += ":" + std::to_string(p.colonna);
+  return luogo;
+}
+
+std::string testo_in_breve(const problema& p) {
+  std::string testo = a_utf8(p.messaggio);
+  if (p.codice) testo = "fault " + std::to_string(*p.codice) + ": " + testo;
+  if (p.avviso != a_nessuno) testo += " [" + p.sigla() + "]";
+  if (!p.suggerimento.empty()) testo += "; " + a_utf8(p.suggerimento);
+  return testo;
+}
+
 indice_righe::indice_righe(std::string_view testo) : testo_(testo) {
   inizi_.push_back(0);
   for (size_t i = 0; i < testo.size(); ++i) {

@@ -62,6 +62,11 @@ std::string in_json(const std::vector<problema>& problemi);
 // 0 no problem, 1 warnings only, 2 any error; with strict a warning counts as an error.
 int stato_controllo(const std::vector<problema>& problemi, bool strict);
 
+// A problem as a page lists it, in UTF-8: where, "file:line:col" (empty
+// without a file), and what, "fault 16: <message> [sigla]; <hint>".
+std::string luogo_in_breve(const problema& p);
+std::string testo_in_breve(const problema& p);
+
 }  // namespace tracciato
 
 namespace tracciato {

@@ -63,22 +63,4 @@ struct sorgenti_recuperate {
 sorgenti_recuperate decompila(const binari_scenario& b);
 sorgenti_recuperate decompila(const binari_in_lettura& b);
 
-struct opzioni_decompile {
-  std::filesystem::path cartella;        // --dir: where the binary files are
-  std::string nome;                      // --name
-  std::string numero;                    // --train-number
-  std::filesystem::path uscita = ".";    // --out
-  bool forza = false;                    // --force: replace existing text files
-  bool strict = false;                   // exit 1 on any warning, not only on an inexact set
-  bool json = false;                     // --json: the outcome as one JSON object on standard output
-};
-
-// esegui_decompile: reads D/S_linea.dat (when present), D/S_T.sim and
-// D/S_T.dat and writes O/S_linea.txt and O/S_T-.txt; refuses to replace an
-// existing file without forza. Warnings go to standard error, the files
-// written to standard output (or all of it as one JSON object). Returns 0
-// only when a compile of the written texts gives the same bytes, else 1
-// with the cells and slots that differ listed.
-int esegui_decompile(const opzioni_decompile& o);
-
 }  // namespace tracciato

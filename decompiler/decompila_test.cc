@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 
+#include "driver/binari.h"
 #include "driver/esecuzione.h"
 #include "driver/memorizza_percorso.h"
 #include "model/nomi_file.h"

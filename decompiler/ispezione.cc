@@ -7,7 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,10 +15,7 @@
 #include "compactor/compattatore.h"
 #include "compactor/decodifica.h"
 #include "compactor/formato.h"
-#include "platform/file.h"
-#include "platform/percorso.h"
 #include "platform/testo.h"
-#include "platform/uscita.h"
 
 namespace tracciato {
 namespace {
@@ -406,20 +402,6 @@ void ispeziona(std::string_view dati, std::string_view nome, genere_binario g, c
       break;
     }
   }
-}
-
-int esegui_ispezione(const opzioni_ispezione& o) {
-  const auto g = o.genere ? o.genere : genere_da_nome(o.file);
-  // Failures go to the program's one report (a file that cannot be read, a
-  // malformed one): nothing is printed on standard output before the whole
-  // file has been decoded.
-  if (!g)
-    throw std::invalid_argument("inspect: cannot tell the kind of " + testo_percorso(o.file) +
-                                " from its name; give --kind plan, table or cells");
-  const std::string dati = leggi_file(o.file);
-  ispeziona(dati, testo_percorso(o.file), *g, o, std::cout);
-  std::cout.flush();
-  return uscita_ok;
 }
 
 }  // namespace tracciato

@@ -42,9 +42,4 @@ struct opzioni_ispezione {
 void ispeziona(std::string_view dati, std::string_view nome, genere_binario g, const opzioni_ispezione& o,
                std::ostream& uscita);
 
-// esegui_ispezione: reads o.file and prints what it holds on standard output.
-// Returns uscita_ok, or uscita_fallita after a message on standard error
-// naming the file (and the byte offset, for a malformed one).
-int esegui_ispezione(const opzioni_ispezione& o);
-
 }  // namespace tracciato

@@ -6,13 +6,14 @@
 
 #include "checker/controllo.h"
 #include "checker/correzioni.h"
-#include "checker/documenti_confronto.h"
 #include "checker/stampa.h"
 #include "driver/comandi.h"
+#include "driver/documenti_confronto.h"
 #include "driver/memorizza_percorso.h"
 #include "model/nomi_file.h"
 #include "platform/file.h"
 #include "platform/percorso.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -120,9 +121,8 @@ comando registra_check(CLI::App& app, opzioni_globali& g) {
                 throw std::invalid_argument("--fix needs either -o FILE or --in-place");
               if (!o->uscita.empty() && !o->linea.empty() && !o->treno.empty())
                 throw std::invalid_argument("-o names one fixed copy: give --line or --train alone, or use --in-place");
-              std::error_code e;
               const auto& ingresso = o->linea.empty() ? o->treno : o->linea;
-              if (!o->uscita.empty() && std::filesystem::equivalent(o->uscita, ingresso, e))
+              if (!o->uscita.empty() && stesso_file(o->uscita, ingresso))
                 throw std::invalid_argument(o->uscita.string() + " is the input file: use --in-place to replace it");
             }
             std::optional<testo_sorgente> linea, treno;

@@ -5,6 +5,7 @@
 
 #include "driver/comandi.h"
 #include "platform/percorso.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -25,10 +26,9 @@ CLI::Option* aggiungi_percorso(CLI::App* c, const std::string& nome, std::filesy
 CLI::Validator file_esistente() {
   return CLI::Validator(
       [](std::string& t) {
-        std::error_code e;
-        const auto stato = std::filesystem::status(percorso_utf8(t), e);
-        if (!std::filesystem::exists(stato)) return "File does not exist: " + t;
-        if (std::filesystem::is_directory(stato)) return "File is actually a directory: " + t;
+        const natura_voce tipo = voce_di(percorso_utf8(t));
+        if (tipo == natura_voce::nessuna) return "File does not exist: " + t;
+        if (tipo == natura_voce::cartella) return "File is actually a directory: " + t;
         return std::string();
       },
       "FILE");

@@ -1,7 +1,7 @@
 // tracciato decompile: a scenario's text sources recovered from its binary files.
 #include <memory>
 
-#include "decompiler/decompila.h"
+#include "driver/binari.h"
 #include "driver/comandi.h"
 
 namespace tracciato {

@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "driver/comandi.h"
+#include "driver/uscita.h"
 #include "lsp/documento.h"
 #include "platform/file.h"
-#include "platform/uscita.h"
+#include "platform/voci.h"
 #include "sources/impaginazione.h"
 
 namespace tracciato {
@@ -32,8 +33,7 @@ comando registra_fmt(CLI::App& app, opzioni_globali& g) {
             if (g.rapporto.json) throw std::invalid_argument("--json does not apply to fmt");
             if (o->sul_posto && !o->uscita.empty())
               throw std::invalid_argument("--in-place and --output exclude each other");
-            std::error_code e;
-            if (!o->uscita.empty() && std::filesystem::equivalent(o->uscita, o->ingresso, e))
+            if (!o->uscita.empty() && stesso_file(o->uscita, o->ingresso))
               throw std::invalid_argument(o->uscita.string() + " is the input file: use --in-place to replace it");
             const std::string dati = leggi_file(o->ingresso);
             lsp::genere_file genere = o->genere == "line"    ? lsp::genere_file::linea

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "decompiler/ispezione.h"
+#include "driver/binari.h"
 #include "driver/comandi.h"
 
 namespace tracciato {

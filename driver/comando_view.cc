@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "driver/comandi.h"
-#include "viewer/vista.h"
+#include "driver/vista.h"
 
 namespace tracciato {
 

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/percorso.h"
 #include "platform/testo.h"
+#include "platform/voci.h"
 #include "regole/nomi.h"
 
 namespace tracciato {
@@ -82,9 +83,7 @@ void verifica_ingresso(const fs::path& autore, const char* opzione) {
 // An input that is one of the files the compile writes would be replaced.
 void verifica_non_sostituito(const fs::path& autore, const opzioni_compile& o, const char* opzione) {
   for (file_scenario f : {file_scenario::linea_dat, file_scenario::sim, file_scenario::celle_dat}) {
-    std::error_code e;
-    const fs::path nome = nome_file(o.cartella, o.nome, o.numero, f);
-    if (fs::equivalent(autore, nome, e))  // false, with e set, when nome does not exist
+    if (stesso_file(autore, nome_file(o.cartella, o.nome, o.numero, f)))
       throw std::invalid_argument(std::string(opzione) + " " + autore.string() +
                                   " is a file that the compile writes; rename it or choose another "
                                   "--dir");

@@ -7,6 +7,7 @@
 #include "model/nomi_file.h"
 #include "platform/file.h"
 #include "platform/testo.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -38,8 +39,7 @@ std::vector<fs::path> scrivi_documenti(const scenario& s, const std::string& tre
   const fs::path ordine = nome_file(cartella, s.nome_scenario, s.numero_treno, file_scenario::rallentamenti);
   for (const fs::path& p : {scheda, ordine})
     for (const fs::path& ingresso : protetti) {
-      std::error_code e;
-      if (fs::exists(p, e) && fs::equivalent(p, ingresso, e))
+      if (stesso_file(p, ingresso))
         throw std::invalid_argument(ingresso.string() + " is one of your inputs and the name of a document (" +
                                     p.filename().string() + "); rename it or choose another --dir");
     }

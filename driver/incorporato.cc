@@ -9,6 +9,7 @@
 #include "driver/memorizza_percorso.h"
 #include "platform/cartella.h"
 #include "platform/file.h"
+#include "platform/voci.h"
 #include "sources/dati.h"
 
 namespace tracciato {
@@ -36,8 +37,7 @@ std::vector<fs::path> scrivi_testi(const fs::path& cartella, bool forza) {
   for (std::size_t i = 0; i < quanti; ++i) {
     const fs::path percorso = percorso_di(stadi_scrittura[i]);
     testi[i] = stadi_scrittura[i].testo();
-    std::error_code e;
-    const bool presente = fs::exists(fs::symlink_status(percorso, e));
+    const bool presente = esiste_voce(percorso);
     da_scrivere[i] = !presente || !esiste_file(percorso) || leggi_file(percorso) != testi[i];
     if (presente && da_scrivere[i] && !forza)
       throw std::runtime_error(percorso.string() +

@@ -1,6 +1,9 @@
 #include <iostream>
+#include <stdexcept>
 
 #include "driver/esecuzione.h"
+#include "platform/percorso.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 
@@ -10,7 +13,8 @@ namespace tracciato {
 // binary file is written; a file of the same name that was edited is
 // replaced only when forza, as in the built-in run.
 int esegui_sources(const std::filesystem::path& cartella, bool forza) {
-  std::filesystem::create_directories(cartella);
+  if (!crea_cartelle(cartella))
+    throw std::runtime_error("the folder " + testo_percorso(cartella) + " cannot be made");
   for (const auto& percorso : scrivi_testi(cartella, forza)) std::cout << percorso.string() << "\n";
   return uscita_ok;
 }

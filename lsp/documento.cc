@@ -8,6 +8,7 @@
 #include "platform/percorso.h"
 #include "platform/testo.h"
 #include "platform/uri.h"
+#include "platform/voci.h"
 
 namespace tracciato::lsp {
 namespace {
@@ -88,12 +89,9 @@ genere_file genere_di(std::string_view dati, std::string_view nome_file) {
 
 file_cartella elenca_cartella(const std::filesystem::path& cartella) {
   file_cartella f;
-  std::error_code e;
-  for (std::filesystem::directory_iterator it(cartella, e), end; !e && it != end; it.increment(e)) {
-    std::string nome = it->path().filename().string();
+  for (std::string& nome : file_in_cartella(cartella)) {
     const bool linea = finisce_con_nome(nome, "_linea.txt"), treno = finisce_con_nome(nome, "-.txt");
-    if ((!linea && !treno) || !it->is_regular_file(e)) continue;
-    (linea ? f.linee : f.treni).push_back(std::move(nome));
+    if (linea || treno) (linea ? f.linee : f.treni).push_back(std::move(nome));
   }
   std::sort(f.linee.begin(), f.linee.end());
   std::sort(f.treni.begin(), f.treni.end());

@@ -24,4 +24,20 @@ std::filesystem::path nome_file(const std::filesystem::path& cartella, std::stri
   return cartella / percorso_utf8(file);
 }
 
+bool insieme_scenario(const std::vector<std::string>& nomi) {
+  if (nomi.size() != 2 && nomi.size() != 3) return false;
+  // S_T.sim and S_T.dat.
+  const std::string& sim = nomi[nomi.size() - 2];
+  if (!sim.ends_with(".sim") || sim.size() == 4) return false;
+  const std::string base = sim.substr(0, sim.size() - 4);
+  if (nomi.back() != base + ".dat") return false;
+  if (nomi.size() == 2) return true;
+  // S_linea.dat before them, S_ the start of S_T, and not the name of S_T.dat.
+  constexpr std::string_view coda = "_linea.dat";
+  const std::string& linea = nomi[0];
+  if (!linea.ends_with(coda) || linea.size() == coda.size() || linea == nomi.back()) return false;
+  const std::string_view scenario(linea.data(), linea.size() - coda.size() + 1);
+  return base.size() > scenario.size() && base.starts_with(scenario);
+}
+
 }  // namespace tracciato

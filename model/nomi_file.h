@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tracciato {
 
@@ -22,5 +24,10 @@ enum class file_scenario {
 // cartella gives the bare name).
 std::filesystem::path nome_file(const std::filesystem::path& cartella, std::string_view nome,
                                 std::string_view numero, file_scenario f);
+
+// insieme_scenario: whether nomi, in this order, are the binary files of one
+// scenario: S_linea.dat (when the plan is written), S_T.sim and S_T.dat. The
+// only files a run moves into place as one set.
+bool insieme_scenario(const std::vector<std::string>& nomi);
 
 }  // namespace tracciato

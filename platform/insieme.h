@@ -36,8 +36,8 @@
 //     recovery leaves it alone, with a warning that names it.
 //   - The marker's first line, "firma <digest>", covers that identity and
 //     every line after it: a marker that does not match is not followed.
-//   - The names are those of one scenario's binary files (see
-//     insieme_scenario), so a marker could move nothing else.
+//   - The names are those the caller allows (for a compile, the binary
+//     files of one scenario), so a marker could move nothing else.
 //   - A file that the caller reads (protetti) is never moved, replaced or
 //     removed: a folder whose recovery would touch one is left for a later
 //     run, with a warning.
@@ -49,12 +49,16 @@
 // is held, so no run touches another live run's files, and commits into one
 // folder follow one another.
 //
+// The protocol is written once (platform/insieme_comune.h) above a few
+// primitives of each system.
+//
 // Not promised: a power cut or a crash of the system (as opposed to the
 // process) may lose or mix files, since nothing is flushed to the disk
 // (fsync); see the README.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,14 +68,22 @@ namespace tracciato {
 // The name of a private folder starts with this.
 inline constexpr std::string_view prefisso_privata = ".tracciato-";
 
+// Which names, in their order, may form a set: the caller's to say. A set
+// of other names is never committed, and a marker naming any is not followed.
+using nomi_ammessi = bool (*)(const std::vector<std::string>& nomi);
+
+namespace insieme_comune {
+class primitive;
+}
+
 class insieme_file {
  public:
   // Makes this run's private folder in cartella; conferma recovers what
   // earlier runs left there, never touching a file of protetti. Throws
   // std::system_error when cartella cannot be opened or the private folder
   // cannot be made (a read-only folder, for one).
-  explicit insieme_file(const std::filesystem::path& cartella,
-                        const std::vector<std::filesystem::path>& protetti = {});
+  insieme_file(const std::filesystem::path& cartella, nomi_ammessi ammessi,
+               const std::vector<std::filesystem::path>& protetti = {});
   // Removes the private folder if it is still there (the set was never
   // committed): nothing of it is left behind.
   ~insieme_file();
@@ -88,7 +100,7 @@ class insieme_file {
   // then moves every file of the set (in the order percorso named them) into
   // place: afterwards the folder holds the whole new set, or, when this
   // throws std::system_error, the whole old set as it was. The names must
-  // form insieme_scenario (std::invalid_argument before anything moves).
+  // be allowed (std::invalid_argument before anything moves).
   // Returns the paths of the files now in place.
   std::vector<std::filesystem::path> conferma();
   // The warnings of conferma's recovery, as riprendi_insiemi gives them.
@@ -96,26 +108,21 @@ class insieme_file {
 
  private:
   std::filesystem::path cartella_;
+  nomi_ammessi ammessi_;
+  std::unique_ptr<insieme_comune::primitive> sistema_;  // the system's, on cartella
   std::string nome_privata_;  // empty once the private folder is gone
-  int fd_cartella_ = -1;
-  int fd_privata_ = -1;
-  void* blocco_privata_ = nullptr;  // Windows: the lock on the private folder
   bool da_riprendere_ = false;  // an undo left an old file aside: the next run finishes it
   std::vector<std::string> nomi_;
   std::vector<std::filesystem::path> protetti_;
   std::vector<std::string> avvisi_;
 };
 
-// insieme_scenario: whether nomi, in this order, are the binary files of one
-// scenario: S_linea.dat (when the plan is written), S_T.sim and S_T.dat.
-bool insieme_scenario(const std::vector<std::string>& nomi);
-
 // riprendi_insiemi: finishes or undoes what interrupted runs left in cartella
 // (see above), never touching a file of protetti (the caller's inputs) nor
 // the private folder of a live run. Returns a warning for each folder it
 // leaves alone, "<folder>: warning: <why>". Throws std::system_error when
 // cartella cannot be opened.
-std::vector<std::string> riprendi_insiemi(const std::filesystem::path& cartella,
+std::vector<std::string> riprendi_insiemi(const std::filesystem::path& cartella, nomi_ammessi ammessi,
                                           const std::vector<std::filesystem::path>& protetti = {});
 
 // pulizia_ai_segnali: on SIGINT, SIGTERM or SIGHUP the private folder of the

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "model/nomi_file.h"
 #include "platform/insieme.h"
 #include "platform/percorso.h"
 #include "tests/cartella_temporanea.h"
@@ -45,7 +46,7 @@ fs::path cartella_della_prova(std::optional<test::cartella_temporanea>& propria)
 // with status 9 at once where morte says.
 void scrivi_e_muori(const fs::path& d, void (*morte)(std::size_t)) {
   prima_di_rinominare = morte;
-  insieme_file insieme(d);
+  insieme_file insieme(d, insieme_scenario);
   for (const char* n : nomi) test::scrivi(insieme.percorso(n), std::string("new ") + n);
   if (morte == nullptr) std::_Exit(9);  // before the set is whole
   insieme.conferma();
@@ -79,7 +80,7 @@ TEST(InsiemeRipresa, AKilledRunIsFinishedOrUndoneByTheNext) {
     for (const auto& [n, v] : vecchio) test::scrivi(d / percorso_utf8(n), v);
     EXPECT_EXIT(scrivi_e_muori(d, c.morte), testing::ExitedWithCode(9), "");
     EXPECT_NE(leggi_tutto(d), vecchio) << "the killed run left its working folder";
-    EXPECT_TRUE(riprendi_insiemi(d).empty());
+    EXPECT_TRUE(riprendi_insiemi(d, insieme_scenario).empty());
     EXPECT_EQ(leggi_tutto(d), *c.atteso);
   }
   ::putenv(const_cast<char*>("TRACCIATO_PROVA_CARTELLA="));

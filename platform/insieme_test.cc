@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/nomi_file.h"
 #include "tests/cartella_temporanea.h"
 
 namespace tracciato {
@@ -44,7 +45,7 @@ int scrivi_insieme(const cartella_temporanea& d, void (*prima)(std::size_t)) {
   if (pid == 0) {
     prima_di_rinominare = prima;
     try {
-      insieme_file insieme(d.percorso());
+      insieme_file insieme(d.percorso(), insieme_scenario);
       for (const char* n : nomi) test::scrivi(insieme.percorso(n), std::string("new ") + n);
       insieme.conferma();
     } catch (const std::system_error&) {
@@ -121,7 +122,7 @@ TEST(Insieme, EveryInterruptionEndsInOneWholeSet) {
     metti_vecchio(d);
     EXPECT_EQ(scrivi_insieme(d, c.prima), c.stato);
     if (c.poi) c.poi(privata(d));
-    EXPECT_EQ(riprendi_insiemi(d.percorso()), std::vector<std::string>{});
+    EXPECT_EQ(riprendi_insiemi(d.percorso(), insieme_scenario), std::vector<std::string>{});
     EXPECT_EQ(leggi_tutto(d), *c.atteso);
   }
 }
@@ -132,7 +133,7 @@ TEST(Insieme, EveryInterruptionEndsInOneWholeSet) {
 TEST(Insieme, ACommitFirstFinishesTheMoveOfARunThatDied) {
   cartella_temporanea d;
   metti_vecchio(d);
-  insieme_file vivo(d.percorso());  // made before the other run dies
+  insieme_file vivo(d.percorso(), insieme_scenario);  // made before the other run dies
   EXPECT_EQ(scrivi_insieme(d, [](std::size_t i) {
               if (i == 1) ::raise(SIGKILL);
             }),
@@ -143,7 +144,7 @@ TEST(Insieme, ACommitFirstFinishesTheMoveOfARunThatDied) {
   const contenuti vivi = {
       {"S_linea.dat", "live S_linea.dat"}, {"S_T.sim", "live S_T.sim"}, {"S_T.dat", "live S_T.dat"}};
   EXPECT_EQ(leggi_tutto(d), vivi);
-  EXPECT_EQ(riprendi_insiemi(d.percorso()), std::vector<std::string>{});
+  EXPECT_EQ(riprendi_insiemi(d.percorso(), insieme_scenario), std::vector<std::string>{});
   EXPECT_EQ(leggi_tutto(d), vivi);
 }
 
@@ -242,7 +243,7 @@ TEST(Insieme, RecoveryLeavesAloneWhatItCannotProveItsOwn) {
     const std::vector<fs::path> protetti = c.fai(d);
     const fs::path lasciata = *c.lasciata != '\0' ? d / piantata : privata(d);
     const contenuti prima = leggi_tutto(lasciata);
-    const auto avvisi = riprendi_insiemi(d.percorso(), protetti);
+    const auto avvisi = riprendi_insiemi(d.percorso(), insieme_scenario, protetti);
     ASSERT_EQ(avvisi.size(), 1u);
     EXPECT_TRUE(avvisi[0].starts_with(lasciata.string() + ": warning: left alone")) << avvisi[0];
     EXPECT_NE(avvisi[0].find(c.perche), std::string::npos) << avvisi[0];
@@ -255,7 +256,7 @@ TEST(Insieme, RecoveryLeavesAloneWhatItCannotProveItsOwn) {
 
 TEST(Insieme, NamesThatCouldMeetItsOwnFilesAreRefused) {
   cartella_temporanea d;
-  insieme_file insieme(d.percorso());
+  insieme_file insieme(d.percorso(), insieme_scenario);
   for (const char* n : {"", "completo", "annulla", "firma", "vecchio-0", "a/b", "a\nb", ".."})
     EXPECT_THROW(insieme.percorso(n), std::invalid_argument) << n;
 }
@@ -273,7 +274,7 @@ TEST(Insieme, OnlyTheFilesOfOneScenarioMakeASet) {
     EXPECT_FALSE(insieme_scenario(n)) << n[0] << " " << n[1];
   cartella_temporanea d;
   {
-    insieme_file insieme(d.percorso());
+    insieme_file insieme(d.percorso(), insieme_scenario);
     test::scrivi(insieme.percorso("notes.txt"), "x");
     EXPECT_THROW(insieme.conferma(), std::invalid_argument);
   }

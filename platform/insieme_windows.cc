@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,9 +23,6 @@
 #include "platform/percorso.h"
 
 namespace tracciato {
-
-void (*prima_di_rinominare)(std::size_t i) = nullptr;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,36 +107,9 @@ bool leggi_in(const fs::path& p, std::string& testo, std::size_t massimo) {
   return buono;
 }
 
-bool esiste(const fs::path& p) { return ::GetFileAttributesW(w(p).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool e_cartella(const fs::path& p) {
-  const DWORD a = ::GetFileAttributesW(w(p).c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 bool sposta_file(const fs::path& da, const fs::path& a) {
   return ::MoveFileExW(w(da).c_str(), w(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
-
-struct file_protetti {
-  std::vector<chiave_file> file, cartelle;
-
-  explicit file_protetti(const std::vector<fs::path>& percorsi) {
-    for (const fs::path& p : percorsi) {
-      chiave_file k;
-      if (chiave_di(p, k)) file.push_back(k);
-      std::error_code e;
-      const fs::path vero = fs::canonical(p, e);
-      if (!e && chiave_di(vero, k)) file.push_back(k);
-      const fs::path su = p.has_parent_path() ? p.parent_path() : fs::path(".");
-      if (chiave_di(su, k)) cartelle.push_back(k);
-    }
-  }
-  static bool tra(const std::vector<chiave_file>& v, const fs::path& p) {
-    chiave_file k;
-    return chiave_di(p, k) && std::find(v.begin(), v.end(), k) != v.end();
-  }
-};
 
 // Held while files move into place: an interruption (Ctrl-C, a closed
 // console) waits until the move is done before it cleans up.
@@ -203,156 +176,109 @@ void svuota(const fs::path& cartella) {
   ::FindClose(h);
 }
 
-struct privata {
-  const fs::path& cartella;
-  fs::path dentro;  // the private folder
-  std::vector<std::string> nomi;
-  std::vector<bool> con_vecchio;
+// The primitives on the output folder cartella by path; the locks of the
+// private folders it takes are held until it is destroyed or lets them go.
+class sistema_windows final : public primitive {
+ public:
+  explicit sistema_windows(const fs::path& cartella) : cartella_(cartella) {}
+  ~sistema_windows() override {
+    for (const auto& [nome, h] : blocchi_) lascia(h);
+  }
 
-  void sposta(std::size_t i) const {
-    const std::string& nome = nomi[i];
-    if (!esiste(dentro / nome)) return;
-    if (prima_di_rinominare != nullptr) prima_di_rinominare(i);
-    const fs::path vecchio = dentro / nome_vecchio(i);
-    if (con_vecchio[i] && !esiste(vecchio) &&
-        !::CreateHardLinkW(w(vecchio).c_str(), w(cartella / nome).c_str(), nullptr) &&
-        esiste(cartella / nome)) {
-      if (e_cartella(cartella / nome)) fallisci(ERROR_DIRECTORY, "cannot replace " + (cartella / nome).string());
-      if (!sposta_file(cartella / nome, vecchio))
-        fallisci(::GetLastError(), "cannot keep aside " + (cartella / nome).string());
+  fs::path in(std::string_view luogo) const {
+    return luogo.empty() ? cartella_ : cartella_ / std::string(luogo);
+  }
+
+  std::error_code errore() const override { return {static_cast<int>(e_), std::system_category()}; }
+  bool scrivi(std::string_view luogo, const std::string& nome, const std::string& testo) override {
+    return scrivi_in(in(luogo) / nome, testo) || (e_ = ::GetLastError(), false);
+  }
+  bool leggi(std::string_view luogo, const std::string& nome, std::string& testo, std::size_t massimo) override {
+    return leggi_in(in(luogo) / nome, testo, massimo);
+  }
+  bool guarda(std::string_view luogo, const std::string& nome, voce& v) override {
+    v = voce{};
+    const fs::path p = in(luogo) / nome;
+    const DWORD a = ::GetFileAttributesW(w(p).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+      e_ = ::GetLastError();
+      return e_ == ERROR_FILE_NOT_FOUND || e_ == ERROR_PATH_NOT_FOUND;
     }
-    if (!sposta_file(dentro / nome, cartella / nome))
-      fallisci(::GetLastError(), "cannot replace " + (cartella / nome).string());
-  }
-
-  void avanti() const {
-    for (std::size_t i = 0; i < nomi.size(); ++i) sposta(i);
-  }
-
-  bool indietro() const noexcept {
-    sposta_file(dentro / marcatore, dentro / annullato);
-    bool tutti = true;
-    for (std::size_t i = 0; i < nomi.size(); ++i) {
-      const fs::path in_posto = cartella / nomi[i];
-      const fs::path vecchio = dentro / nome_vecchio(i);
-      chiave_file v, m;
-      if (chiave_di(vecchio, v)) {
-        if (chiave_di(in_posto, m) && m == v) ::DeleteFileW(w(vecchio).c_str());
-        else if (!sposta_file(vecchio, in_posto)) tutti = false;
-      } else if (!con_vecchio[i] && !esiste(dentro / nomi[i])) {
-        ::DeleteFileW(w(in_posto).c_str());
-      }
+    v.presente = true;
+    v.cartella = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    chiave_file k;
+    if (chiave_di(p, k)) {
+      v.con_chiave = true;
+      v.k = {k.volume, k.indice};
     }
-    return tutti;
+    return true;
   }
+  bool identita_di(const std::string& privata, identita& id) override {
+    return tracciato::identita_di(in(privata), id) || (e_ = ::GetLastError(), false);
+  }
+  bool collega(const std::string& nome, const std::string& privata, const std::string& vecchio) override {
+    return ::CreateHardLinkW(w(in(privata) / vecchio).c_str(), w(cartella_ / nome).c_str(), nullptr) ||
+           (e_ = ::GetLastError(), false);
+  }
+  bool sposta(std::string_view da, const std::string& nome_da, std::string_view a, const std::string& nome_a) override {
+    return sposta_file(in(da) / nome_da, in(a) / nome_a) || (e_ = ::GetLastError(), false);
+  }
+  void cancella(std::string_view luogo, const std::string& nome) override { ::DeleteFileW(w(in(luogo) / nome).c_str()); }
+  bool rimuovi_se_vuota(const std::string& privata) override {
+    return ::RemoveDirectoryW(w(in(privata)).c_str()) || (e_ = ::GetLastError(), false);
+  }
+  void rimuovi_privata(const std::string& privata) override {
+    const fs::path dentro = in(privata);
+    if (::RemoveDirectoryW(w(dentro).c_str())) return;
+    svuota(dentro);
+    if (::RemoveDirectoryW(w(dentro).c_str())) return;
+    std::error_code e;
+    fs::remove_all(dentro, e);
+  }
+  std::vector<std::string> private_() override {
+    std::error_code e;
+    std::vector<std::string> nomi;
+    for (const auto& v : fs::directory_iterator(cartella_, e)) {
+      const std::string nome = testo_percorso(v.path().filename());
+      if (nome.starts_with(prefisso_privata) && v.symlink_status(e).type() == fs::file_type::directory)
+        nomi.push_back(nome);
+    }
+    return nomi;
+  }
+  bool prendi_privata(const std::string& privata) override {
+    const HANDLE h = prendi(nome_blocco(in(privata), "privata"), false);
+    if (h == nullptr) return false;
+    blocchi_[privata] = h;
+    return true;
+  }
+  void lascia_privata(const std::string& privata) override {
+    if (const auto i = blocchi_.find(privata); i != blocchi_.end()) {
+      lascia(i->second);
+      blocchi_.erase(i);
+    }
+  }
+  fs::path cartella() const override { return cartella_; }
+
+ private:
+  fs::path cartella_;
+  std::map<std::string, HANDLE> blocchi_;
+  DWORD e_ = 0;
 };
 
-std::string testo_marcatore(std::string_view nome, const identita& id, const std::vector<std::string>& nomi,
-                            const std::vector<bool>& con_vecchio) {
-  std::string corpo;
-  for (std::size_t i = 0; i < nomi.size(); ++i) {
-    corpo += con_vecchio[i] ? '+' : '-';
-    corpo += nomi[i];
-    corpo += '\n';
+protetti protetti_di(const std::vector<fs::path>& percorsi) {
+  protetti p;
+  const auto metti = [](std::vector<chiave>& v, const fs::path& x) {
+    chiave_file k;
+    if (chiave_di(x, k)) v.push_back({k.volume, k.indice});
+  };
+  for (const fs::path& x : percorsi) {
+    metti(p.file, x);
+    std::error_code e;
+    const fs::path vero = fs::canonical(x, e);
+    if (!e) metti(p.file, vero);
+    metti(p.cartelle, x.has_parent_path() ? x.parent_path() : fs::path("."));
   }
-  corpo += fine_marcatore;
-  return std::string(inizio_firma) + firma(nome, id, corpo) + '\n' + corpo;
-}
-
-enum class esito_marcatore { assente, tronco, estraneo, valido };
-
-esito_marcatore leggi_marcatore(const char* nome, std::string_view nome_privata, const identita& id, privata& p) {
-  p.nomi.clear();
-  p.con_vecchio.clear();
-  std::string testo;
-  if (!leggi_in(p.dentro / nome, testo, 4096))
-    return esiste(p.dentro / nome) ? esito_marcatore::estraneo : esito_marcatore::assente;
-  if (!testo.ends_with(fine_marcatore)) return esito_marcatore::tronco;
-  const std::size_t a_capo = testo.find('\n');
-  const std::string_view corpo = std::string_view(testo).substr(a_capo + 1);
-  if (testo.substr(0, a_capo) != std::string(inizio_firma) + firma(nome_privata, id, corpo))
-    return esito_marcatore::estraneo;
-  std::size_t inizio = a_capo + 1;
-  const std::size_t fine_nomi = testo.size() - fine_marcatore.size();
-  for (std::size_t fine; (fine = testo.find('\n', inizio)) < fine_nomi; inizio = fine + 1) {
-    if (testo[inizio] != '+' && testo[inizio] != '-') return esito_marcatore::estraneo;
-    p.con_vecchio.push_back(testo[inizio] == '+');
-    p.nomi.push_back(testo.substr(inizio + 1, fine - inizio - 1));
-  }
-  return inizio == fine_nomi && insieme_scenario(p.nomi) ? esito_marcatore::valido : esito_marcatore::estraneo;
-}
-
-bool fatta_da_un_run(const fs::path& dentro, std::string_view nome, identita& id) {
-  std::string testo;
-  return identita_di(dentro, id) && leggi_in(dentro / file_firma, testo, 64) &&
-         testo == firma(nome, id, "") + '\n';
-}
-
-void rimuovi_privata(const fs::path& cartella, const std::string& nome) {
-  const fs::path dentro = cartella / nome;
-  if (::RemoveDirectoryW(w(dentro).c_str())) return;
-  svuota(dentro);
-  if (::RemoveDirectoryW(w(dentro).c_str())) return;
-  std::error_code e;
-  fs::remove_all(dentro, e);
-}
-
-std::string riprendi_una(const fs::path& cartella, const std::string& nome, const file_protetti& protetti) {
-  const fs::path dentro = cartella / nome;
-  if (::RemoveDirectoryW(w(dentro).c_str())) return "";
-  identita id;
-  if (!fatta_da_un_run(dentro, nome, id))
-    return "left alone: tracciato did not make this folder (it holds no proof of it), so no file is moved, "
-           "replaced or removed by it; remove it yourself if you do not need it";
-  if (file_protetti::tra(protetti.cartelle, dentro)) return "left alone: a file this run reads is in it";
-  privata p{cartella, dentro, {}, {}};
-  const esito_marcatore a = leggi_marcatore(annullato, nome, id, p);
-  esito_marcatore c = esito_marcatore::assente;
-  if (a == esito_marcatore::assente) c = leggi_marcatore(marcatore, nome, id, p);
-  if (a == esito_marcatore::estraneo || a == esito_marcatore::tronco || c == esito_marcatore::estraneo)
-    return std::string("left alone: its marker \"") + (a != esito_marcatore::assente ? annullato : marcatore) +
-           "\" was not written by tracciato for this folder, so no file it names is moved, replaced or "
-           "removed; remove the folder yourself if you do not need it";
-  if (a == esito_marcatore::valido || c == esito_marcatore::valido)
-    for (const std::string& n : p.nomi)
-      if (file_protetti::tra(protetti.file, cartella / n))
-        return "left alone for a later run: finishing the interrupted run it holds would replace " + n +
-               ", which this run reads";
-  bool rimuovi = true;
-  if (a == esito_marcatore::valido) {
-    rimuovi = p.indietro();
-  } else if (c == esito_marcatore::valido) {
-    try {
-      p.avanti();
-    } catch (const std::runtime_error&) {
-      rimuovi = p.indietro();
-    }
-  }
-  if (rimuovi) rimuovi_privata(cartella, nome);
-  return "";
-}
-
-// Recovery of every private folder in cartella whose run is gone but
-// propria (the caller's own, whose lock this thread could take again); a
-// warning in avvisi for each left alone.
-// REQUIRES: the caller holds the lock of cartella.
-void riprendi_tutti(const fs::path& cartella, const file_protetti& protetti, std::vector<std::string>* avvisi,
-                    const std::string& propria = {}) {
-  std::error_code e;
-  std::vector<std::string> nomi;
-  for (const auto& v : fs::directory_iterator(cartella, e))
-    if (v.path().filename().string().starts_with(prefisso_privata) &&
-        v.path().filename().string() != propria && v.symlink_status(e).type() == fs::file_type::directory)
-      nomi.push_back(v.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  for (const std::string& nome : nomi) {
-    const HANDLE h = prendi(nome_blocco(cartella / nome, "privata"), false);
-    if (h == nullptr) continue;  // its run is still alive
-    const std::string perche = riprendi_una(cartella, nome, protetti);
-    if (!perche.empty() && avvisi != nullptr)
-      avvisi->push_back((cartella / nome).string() + ": warning: " + perche);
-    lascia(h);
-  }
+  return p;
 }
 
 void verifica_cartella_uscita(const fs::path& cartella) {
@@ -369,41 +295,54 @@ void verifica_cartella_uscita(const fs::path& cartella) {
 
 // What the interruption handler needs, set while a private folder exists.
 std::atomic<bool> privata_attiva{false};
-fs::path privata_segnale;
+fs::path cartella_segnale;
+std::string privata_segnale;
+
+std::optional<evento_console> evento_di(DWORD tipo) {
+  switch (tipo) {
+    case CTRL_C_EVENT: return evento_console::ctrl_c;
+    case CTRL_BREAK_EVENT: return evento_console::ctrl_break;
+    case CTRL_CLOSE_EVENT: return evento_console::chiusura;
+    case CTRL_LOGOFF_EVENT: return evento_console::fine_sessione;
+    case CTRL_SHUTDOWN_EVENT: return evento_console::spegnimento;
+    default: return std::nullopt;
+  }
+}
 
 BOOL WINAPI alla_fine(DWORD tipo) {
-  if (tipo != CTRL_C_EVENT && tipo != CTRL_BREAK_EVENT && tipo != CTRL_CLOSE_EVENT) return FALSE;
+  const std::optional<evento_console> e = evento_di(tipo);
+  if (!e || !interrompe(*e)) return FALSE;
   {
     std::lock_guard<std::recursive_mutex> g(spostamento);  // a move under way ends first
-    if (privata_attiva.load()) {
-      svuota(privata_segnale);
-      ::RemoveDirectoryW(w(privata_segnale).c_str());
-    }
+    sistema_windows s(cartella_segnale);
+    pulisci_interrotto(s, privata_attiva.load() ? privata_segnale : std::string());
   }
   ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
 
-std::vector<std::string> riprendi_insiemi(const fs::path& cartella, const std::vector<fs::path>& protetti) {
-  const file_protetti p(protetti);
+std::vector<std::string> riprendi_insiemi(const fs::path& cartella, nomi_ammessi ammessi,
+                                          const std::vector<fs::path>& protetti) {
+  const insieme_comune::protetti p = protetti_di(protetti);
   std::vector<std::string> avvisi;
   verifica_cartella_uscita(cartella);
-  segnali_trattenuti s;
+  segnali_trattenuti t;
   blocco b(cartella);
-  riprendi_tutti(cartella, p, &avvisi);
+  sistema_windows s(cartella);
+  riprendi_tutti(s, p, ammessi, avvisi);
   return avvisi;
 }
 
-insieme_file::insieme_file(const fs::path& cartella, const std::vector<fs::path>& protetti)
-    : cartella_(cartella), protetti_(protetti) {
+insieme_file::insieme_file(const fs::path& cartella, nomi_ammessi ammessi, const std::vector<fs::path>& protetti)
+    : cartella_(cartella), ammessi_(ammessi), protetti_(protetti) {
   verifica_cartella_uscita(cartella);
-  segnali_trattenuti s;
+  auto s = std::make_unique<sistema_windows>(cartella);
+  segnali_trattenuti t;
   // Held while the folder is made and proved, so that no recovery finds it
   // empty and removes it.
   blocco b(cartella);
   static std::atomic<uint64_t> contatore{0};
-  fs::path dentro;
   for (int tentativo = 0;; ++tentativo) {
     uint64_t z = (uint64_t{::GetCurrentProcessId()} << 32) ^ (++contatore * 0x9E3779B97F4A7C15ULL) ^
                  ::GetTickCount64();
@@ -412,8 +351,7 @@ insieme_file::insieme_file(const fs::path& cartella, const std::vector<fs::path>
     z ^= z >> 31;
     std::string nome(prefisso_privata);
     for (int i = 0; i < 6; ++i, z >>= 6) nome += "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_"[z & 63];
-    dentro = cartella / nome;
-    if (::CreateDirectoryW(w(dentro).c_str(), nullptr)) {
+    if (::CreateDirectoryW(w(cartella / nome).c_str(), nullptr)) {
       nome_privata_ = nome;
       break;
     }
@@ -421,29 +359,26 @@ insieme_file::insieme_file(const fs::path& cartella, const std::vector<fs::path>
     if (e != ERROR_ALREADY_EXISTS || tentativo == 100)
       fallisci(e, "cannot make a working folder in " + cartella.string());
   }
-  // The run's lock on its folder, held until the process ends.
-  const HANDLE h = prendi(nome_blocco(dentro, "privata"), false);
-  identita id;
-  if (h == nullptr || !identita_di(dentro, id) ||
-      !scrivi_in(dentro / file_firma, firma(nome_privata_, id, "") + '\n')) {
+  // The run's lock on its folder, held until the set is done with.
+  const fs::path dentro = cartella / nome_privata_;
+  if (!s->prendi_privata(nome_privata_) || !prova_privata(*s, nome_privata_)) {
     const DWORD e = ::GetLastError();
     ::DeleteFileW(w(dentro / file_firma).c_str());
     ::RemoveDirectoryW(w(dentro).c_str());
-    lascia(h);
     fallisci(e, "cannot use the working folder " + dentro.string());
   }
-  privata_segnale = dentro;
+  cartella_segnale = cartella;
+  privata_segnale = nome_privata_;
   privata_attiva = true;
-  blocco_privata_ = h;
+  sistema_ = std::move(s);
 }
 
 insieme_file::~insieme_file() {
   if (!nome_privata_.empty()) {
     segnali_trattenuti s;
     privata_attiva = false;
-    if (!nome_privata_.empty() && !da_riprendere_) rimuovi_privata(cartella_, nome_privata_);
+    if (!da_riprendere_) sistema_->rimuovi_privata(nome_privata_);
   }
-  lascia(static_cast<HANDLE>(blocco_privata_));
 }
 
 fs::path insieme_file::percorso(std::string_view nome) {
@@ -455,45 +390,29 @@ fs::path insieme_file::percorso(std::string_view nome) {
 
 std::vector<fs::path> insieme_file::conferma() {
   segnali_trattenuti s;
-  if (!insieme_scenario(nomi_))
-    throw std::invalid_argument("the files of a set are those of one scenario: S_linea.dat, S_T.sim, S_T.dat");
-  const file_protetti protetti(protetti_);
+  if (!insieme_ammesso(nomi_, ammessi_))
+    throw std::invalid_argument(nomi_rifiutati(nomi_));
+  const insieme_comune::protetti p = protetti_di(protetti_);
   blocco b(cartella_);
   // What runs that died left is finished or undone first, under the same
   // lock as this commit: a set a dead run was moving can never be finished
   // later over this one.
   avvisi_.clear();
-  riprendi_tutti(cartella_, protetti, &avvisi_, nome_privata_);
-  const fs::path dentro = cartella_ / nome_privata_;
-  privata p{cartella_, dentro, nomi_, {}};
-  for (const std::string& nome : nomi_) {
-    const fs::path in_posto = cartella_ / nome;
-    const DWORD a = ::GetFileAttributesW(w(in_posto).c_str());
-    const bool c = a != INVALID_FILE_ATTRIBUTES;
-    if (!c && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-      fallisci(::GetLastError(), "cannot replace " + in_posto.string());
-    if (c && (a & FILE_ATTRIBUTE_DIRECTORY))
-      fallisci(ERROR_DIRECTORY, "cannot replace " + in_posto.string() + ": it is a folder");
-    p.con_vecchio.push_back(c);
-  }
-  identita id;
-  if (!identita_di(dentro, id) ||
-      !scrivi_in(dentro / marcatore, testo_marcatore(nome_privata_, id, nomi_, p.con_vecchio)))
-    fallisci(::GetLastError(), "cannot write in the working folder " + dentro.string());
+  riprendi_tutti(*sistema_, p, ammessi_, avvisi_, nome_privata_);
+  esito_spostamento esito;
   try {
-    p.avanti();
+    sposta_insieme(*sistema_, nome_privata_, nomi_, esito);
   } catch (const std::system_error&) {
-    da_riprendere_ = !p.indietro();
+    da_riprendere_ = esito.da_riprendere;
+    // An old file that could not be put back waits in the folder for the
+    // next run: an interruption from here on must not remove it.
+    if (da_riprendere_) privata_attiva = false;
     throw;
   }
   std::vector<fs::path> messi;
-  for (const auto& n : nomi_) messi.push_back(cartella_ / n);
+  for (const auto& n : nomi_) messi.push_back(cartella_ / percorso_utf8(n));
   privata_attiva = false;
-  for (std::size_t i = 0; i < nomi_.size(); ++i)
-    if (p.con_vecchio[i]) ::DeleteFileW(w(dentro / nome_vecchio(i)).c_str());
-  ::DeleteFileW(w(dentro / marcatore).c_str());
-  ::DeleteFileW(w(dentro / file_firma).c_str());
-  rimuovi_privata(cartella_, nome_privata_);
+  chiudi_insieme(*sistema_, nome_privata_, nomi_.size());
   nome_privata_.clear();
   return messi;
 }

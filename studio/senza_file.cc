@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/voci.h"
 
 namespace tracciato {
 namespace {
@@ -40,4 +41,6 @@ file_in_lettura::~file_in_lettura() = default;
 void file_in_lettura::leggi(char*, std::size_t, uint64_t) const { nessun_file(percorso_); }
 bool esiste_file(const std::filesystem::path&) { return false; }
 bool cancella_file(const std::filesystem::path&) noexcept { return false; }
+// Nor does it list a folder: a file's partner is the page's to find.
+std::vector<std::string> file_in_cartella(const std::filesystem::path&) { return {}; }
 }  // namespace tracciato

@@ -147,10 +147,15 @@ val compila_testi(const std::string& nome_linea, const val& linea, const std::st
 std::string disegna(const std::string& nome_linea, const val& linea, const std::string& nome_treno,
                     const val& treno, const std::string& nome, const std::string& numero) {
   const auto base = [](const std::string& n) { return n.substr(n.find_last_of("/\\") + 1); };
-  return pagina_da_sorgenti(testo_sorgente{nome_linea, byte(linea), ""}, testo_sorgente{nome_treno, byte(treno), ""},
-                            nome, numero,
+  const testo_sorgente l{nome_linea, byte(linea), ""}, t{nome_treno, byte(treno), ""};
+  // The check's errors and warnings, at the rates of the run drawn.
+  const opzioni_marcia ritmi;
+  std::vector<problema_pagina> problemi;
+  for (const problema& p : controlla(l, t, {ritmi.accelerazione, ritmi.frenatura}))
+    problemi.push_back({p.livello == gravita::errore, luogo_in_breve(p), p.posizione, testo_in_breve(p)});
+  return pagina_da_sorgenti(l, t, nome, numero,
                             "the sources " + base(nome_linea) + " and " + base(nome_treno) + " (compiled in memory)",
-                            opzioni_marcia{});
+                            ritmi, std::move(problemi));
 }
 
 // A name the record table cannot hold (no Windows-1252 form) gives a short

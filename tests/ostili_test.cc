@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "driver/memorizza_percorso.h"
+#include "model/nomi_file.h"
 #include "platform/insieme.h"
 #include "tests/cartella_temporanea.h"
 #include "tests/processo.h"
@@ -335,18 +336,18 @@ TEST(Ostili, EveryCaseLeavesAWholeSetAndNothingElse) {
          if (test::leggi(a.dir / "S_T.sim") != "earlier S_T.sim" ||
              test::leggi(a.dir / "S_linea.dat") == "earlier S_linea.dat")
            return test::esito_processo{-1, "", "not killed between the renames"};
-         riprendi_insiemi(a.dir.percorso());
+         riprendi_insiemi(a.dir.percorso(), insieme_scenario);
          return test::esito_processo{stato, "", ""};
        },
        128 + SIGKILL, "", dopo::nuovo},
       {"a kill before the set is complete: the next run removes it",
        [](ambiente& a) {
          const int stato = in_un_figlio([&a] {
-           insieme_file insieme(a.dir.percorso());
+           insieme_file insieme(a.dir.percorso(), insieme_scenario);
            test::scrivi(insieme.percorso("S_T.sim"), "half");
            ::raise(SIGKILL);
          });
-         riprendi_insiemi(a.dir.percorso());
+         riprendi_insiemi(a.dir.percorso(), insieme_scenario);
          return test::esito_processo{stato, "", ""};
        },
        128 + SIGKILL, "", dopo::vecchio},
@@ -410,7 +411,7 @@ TEST(Ostili, EveryCaseLeavesAWholeSetAndNothingElse) {
        [](ambiente& a) {
          return test::esito_processo{in_un_figlio([&a] {
                                        pulizia_ai_segnali();
-                                       insieme_file insieme(a.dir.percorso());
+                                       insieme_file insieme(a.dir.percorso(), insieme_scenario);
                                        test::scrivi(insieme.percorso("S_T.sim"), "half");
                                        ::raise(SIGTERM);
                                      }),

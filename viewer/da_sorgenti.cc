@@ -1,6 +1,5 @@
 #include "viewer/da_sorgenti.h"
 
-#include "checker/controllo.h"
 #include "compactor/compila.h"
 #include "model/errori.h"
 #include "platform/testo.h"
@@ -24,25 +23,11 @@ scenario scenario_da_sorgenti(const testo_sorgente& linea, const testo_sorgente&
 
 std::string pagina_da_sorgenti(const testo_sorgente& linea, const testo_sorgente& treno, const std::string& nome,
                                const std::string& numero, const std::string& origine, const opzioni_marcia& ritmi,
+                               std::vector<problema_pagina> problemi,
                                const std::vector<std::pair<std::string, std::string>>& documenti) {
   opzioni_pagina pagina;
   const scenario s = scenario_da_sorgenti(linea, treno, nome, numero, pagina.note);
-  // The check's errors and warnings on the same texts, at the same rates.
-  for (const problema& p : controlla(linea, treno, {ritmi.accelerazione, ritmi.frenatura})) {
-    problema_pagina v;
-    v.errore = p.livello == gravita::errore;
-    if (!p.file.empty()) {
-      v.luogo = p.file;
-      if (p.riga > 0) v.luogo += ":" + std::to_string(p.riga);
-      if (p.riga > 0 && p.colonna > 0) v.luogo += ":" + std::to_string(p.colonna);
-    }
-    v.posizione = p.posizione;
-    v.testo = a_utf8(p.messaggio);
-    if (p.codice) v.testo = "fault " + std::to_string(*p.codice) + ": " + v.testo;
-    if (p.avviso != a_nessuno) v.testo += " [" + p.sigla() + "]";
-    if (!p.suggerimento.empty()) v.testo += "; " + a_utf8(p.suggerimento);
-    pagina.problemi.push_back(std::move(v));
-  }
+  pagina.problemi = std::move(problemi);
   pagina.problemi_noti = true;
   pagina.origine = origine;
   pagina.documenti = documenti;

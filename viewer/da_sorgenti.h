@@ -8,6 +8,7 @@
 #include "loader/memorizza_dati.h"
 #include "model/scenario.h"
 #include "regole/marcia.h"
+#include "viewer/pagina.h"
 
 namespace tracciato {
 
@@ -19,11 +20,13 @@ namespace tracciato {
 scenario scenario_da_sorgenti(const testo_sorgente& linea, const testo_sorgente& treno, const std::string& nome,
                               const std::string& numero, std::vector<std::string>& note);
 
-// The page of the two texts: the scenario compiled in memory, the check's
-// errors and warnings at the rates of the fastest run, and that run. origine
-// says in words where the texts came from.
+// The page of the two texts: the scenario compiled in memory, the problems
+// its caller found in them (the check's errors and warnings at the rates of
+// the fastest run), and that run. origine says in words where the texts came
+// from.
 std::string pagina_da_sorgenti(const testo_sorgente& linea, const testo_sorgente& treno, const std::string& nome,
                                const std::string& numero, const std::string& origine, const opzioni_marcia& ritmi,
+                               std::vector<problema_pagina> problemi,
                                const std::vector<std::pair<std::string, std::string>>& documenti = {});
 
 }  // namespace tracciato

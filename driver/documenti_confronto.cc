@@ -1,4 +1,4 @@
-#include "checker/documenti_confronto.h"
+#include "driver/documenti_confronto.h"
 
 #include <algorithm>
 
