@@ -56,16 +56,14 @@ class lettura_vista {
     const std::string_view d = v_.dati;
     v_.inizi_riga = inizi_righe(d);
     const size_t righe = v_.inizi_riga.size();
-    size_t virgole = 0;
-    for (const char c : d) virgole += c == ',';
     // Room for a record per line at once: growing by doubling would hold
     // twice the records' memory at its peak. A file of many empty lines
     // reserves only a bounded room.
     v_.voci.reserve(std::min<size_t>(righe, size_t{1} << 16));
     quanti_.reserve(v_.voci.capacity());
-    // A number for about every comma: the numbers of a file as it is
-    // usually written, reserved at once and touched only as used.
-    v_.numeri.reserve(std::min<size_t>(virgole + righe, size_t{1} << 20));
+    // A number for about every four bytes: more than a file as it is usually
+    // written holds, reserved at once and touched only as used.
+    v_.numeri.reserve(std::min<size_t>(d.size() / 4 + righe, size_t{1} << 20));
     v_.colonne.reserve(v_.numeri.capacity());
     scorri_voci s(v_.file, d);
     voce_letta x;
@@ -173,7 +171,7 @@ class lettura_vista {
   void riga(const voce_letta& x, std::span<const campo_letto> campi) {
     const std::string_view d = v_.dati;
     const int32_t n = x.parola.riga, col = x.parola.colonna;
-    const std::string_view primo = campo_a(d, x.prima);
+    const std::string_view primo = x.passati() ? campo_a(d, x.prima) : x.parola.testo(d);
     if (primo.empty() && !x.passati()) return;
     if (contiene_senza_caso(primo, "[generale]")) return;
     generale_ = x.generale;
@@ -270,7 +268,8 @@ class lettura_vista {
       letti_ = fino_all_ultimo_ = 0;
       resto_.clear();
       aggiunta_ = false;
-      campi_aperta_.assign(campi.begin(), campi.end());
+      // The fields are kept only to tell a record that ran on.
+      if (a_capo > 0) campi_aperta_.assign(campi.begin(), campi.end());
     }
   }
 

@@ -56,6 +56,16 @@ std::string citazione(std::string_view campo) {
 
 std::vector<size_t> inizi_righe(std::string_view d) {
   std::vector<size_t> inizi{0};
+  // Most files end their lines with LF or CR LF: the LFs are found fast, and
+  // a CR not before an LF sends the reading to the byte-by-byte split.
+  bool cr_soli = false;
+  for (size_t i = d.find('\r'); i != std::string_view::npos && !cr_soli; i = d.find('\r', i + 1))
+    cr_soli = i + 1 >= d.size() || d[i + 1] != '\n';
+  if (!cr_soli) {
+    for (size_t i = d.find('\n'); i != std::string_view::npos; i = d.find('\n', i + 1))
+      if (i + 1 < d.size()) inizi.push_back(i + 1);
+    return inizi;
+  }
   for (size_t i = 0; i < d.size(); ++i)
     if (const size_t n = fine_riga_a(d, i); n > 0) {
       i += n;

@@ -37,6 +37,20 @@ lettore_voci::esito_generale lettore_voci::cerca_generale(std::vector<campo_lett
   return esito_generale::manca;
 }
 
+riconosciuti lettore_voci::riconosci(bool generale, std::string_view t) {
+  // Records of a kind mostly follow one another: the last keyword first.
+  if (ultima_ < gia_viste_.size() && gia_viste_[ultima_].generale == generale && gia_viste_[ultima_].parola == t)
+    return gia_viste_[ultima_].tipi;
+  for (size_t i = 0; i < gia_viste_.size(); ++i)
+    if (gia_viste_[i].generale == generale && gia_viste_[i].parola == t) {
+      ultima_ = i;
+      return gia_viste_[i].tipi;
+    }
+  const riconosciuti r = riconosci_voci(file_, generale, t);
+  if (gia_viste_.size() < 32) gia_viste_.push_back({t, generale, r});
+  return r;
+}
+
 bool lettore_voci::prossima(parola& p) {
   p.ultimo_del_file = false;
   if (l_.fine_file()) return false;
@@ -68,7 +82,7 @@ bool lettore_voci::prossima(parola& p) {
   p.campo = ultimo(0, l_.riga());
   p.testo = t;
   p.generale = generale;
-  p.tipi = riconosci_voci(file_, generale, t);
+  p.tipi = riconosci(generale, t);
   if (!curve_) {
     riconosciuti r;
     for (const genere_voce g : p.tipi)

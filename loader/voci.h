@@ -95,10 +95,21 @@ class lettore_voci {
   campo_letto ultimo(int32_t valore, int32_t riga_parola) const;
 
  private:
+  // The records a keyword field starts: a file repeats a dozen keywords on
+  // every line, so each is tested once and then found among those seen.
+  riconosciuti riconosci(bool generale, std::string_view t);
+
   lettore_campi& l_;
   tipo_file file_;
   bool curve_;
   bool generale_ = true;  // the line file's general section, until a header ends it
+  struct gia_vista {
+    std::string_view parola;  // in the text's bytes
+    bool generale;
+    riconosciuti tipi;
+  };
+  std::vector<gia_vista> gia_viste_;
+  size_t ultima_ = 0;  // the last found
 };
 
 // A whole text's records in reading order, every field of each with its
