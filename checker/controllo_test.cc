@@ -107,7 +107,8 @@ TEST(Controlla, TableOfMistakes) {
        "cut at a comma"},
       // A record broken after a comma: the empty field reads 0, and the compile takes the next line's fields.
       {false, "stazione, 9000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 50,\r\n14, 30, 0, ARRIVO", gravita::avviso, 0,
-       "reads them as hours 0, minutes 14, seconds 30, name \"0\"; then \"ARRIVO\" is read as the next keyword field"},
+       "read as hours 0, and the compile takes its other 3 fields from this line: minutes 14, seconds 30, name \"0\"; "
+       "then \"ARRIVO\" is read as the next keyword field"},
       {false, "stazione, 9000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 50, 14, 30, 0, Citt\xC3\xA0", gravita::avviso, 0,
        "--input-encoding utf-8"},
       {false, "# velocita ridotta in galleria", gravita::errore, 25, "looks like a comment, but it holds `velocita`"},

@@ -311,33 +311,33 @@ class lettura_vista {
   void a_capo(const voce& v) {
     const std::string_view d = v_.dati;
     const record_formato& f = formato_di(v.tipo);
-    std::string letti;
+    const auto valore = [&](size_t i) {
+      const campo_letto& c = campi_aperta_[i];
+      return std::string(f.campi[i].nome) + " " +
+             (f.campi[i].tipo == larghezza::testo ? citazione(c.testo(d)) : std::to_string(c.valore));
+    };
+    std::string vuoto, letti;  // the empty field a comma leaves at the line end; the fields read on
     const campo_letto* primo = nullptr;
-    const campo_letto* vuoto = nullptr;  // an empty field before the line end, after a comma
+    size_t quanti = 0;
     for (size_t i = 0; i < campi_aperta_.size(); ++i) {
       const campo_letto& c = campi_aperta_[i];
-      const std::string valore = std::string(f.campi[i].nome) + " " +
-                                 (f.campi[i].tipo == larghezza::testo ? citazione(c.testo(d)) : std::to_string(c.valore));
       if (!c.riga_dopo) {
-        if (c.vuoto_a_fine_riga && i + 1 < campi_aperta_.size() && campi_aperta_[i + 1].riga_dopo) {
-          vuoto = &c;
-          letti = valore;
-        }
+        if (c.vuoto_a_fine_riga && i + 1 < campi_aperta_.size() && campi_aperta_[i + 1].riga_dopo) vuoto = valore(i);
         continue;
       }
       if (primo == nullptr) primo = &c;
-      letti += (letti.empty() ? "" : ", ") + valore;
+      letti += (letti.empty() ? "" : ", ") + valore(i);
+      ++quanti;
     }
     if (primo == nullptr) return;
     std::string dopo;
     resto_.resize(std::min(resto_.size(), fino_all_ultimo_));
     if (!resto_.empty()) dopo = "; then " + citazione(resto_.front().second) + " is read as the next keyword field";
-    const std::string quanti = std::to_string(v.a_capo + (vuoto != nullptr ? 1 : 0));
     avviso("W109", primo->riga, primo->colonna,
-           "the `" + std::string(f.parola) + "` record of line " + std::to_string(v.riga) + " ends its line " +
-               (vuoto != nullptr ? "with a comma, so an empty field is read there and " : "") + "short of " +
-               quanti + " of its " + std::to_string(f.campi.size()) + " fields: the compile reads " +
-               (vuoto != nullptr ? "them" : "them from this line") + " as " + letti + dopo,
+           "the `" + std::string(f.parola) + "` record of line " + std::to_string(v.riga) + " ends " +
+               (vuoto.empty() ? "its line" : "its line with a comma: the empty field after it is read as " + vuoto + ",") +
+               " and the compile takes its other " + std::to_string(quanti) + " field" + (quanti > 1 ? "s" : "") +
+               " from this line: " + letti + dopo,
            "write the record whole on its line: " + std::string(f.parola) + ", " + f.elenco_campi());
   }
 

@@ -121,7 +121,7 @@ inline constexpr voce_errore tabella_errori[] = {
     {e_manca_linea, false, "the line file does not exist",
      "give the path of an existing line file"},
     {e_manca_generale, false, "the line file has no [generale] section, or nothing after it",
-     "begin the line file with a line \"[generale]\""},
+     "begin the line file with a line \"[generale]\", and its records after it, the route length first"},
     {e_curva_classe, false, "curve keyword without a class digit 1 to 6, or a track plan past 1000000 points",
      "write the curve keyword as `curvas<n>` or `curvad<n>`, n from 1 to 6"},
     {e_timbro_occupato, false, "reserved place of the format stamp already in use",
