@@ -68,7 +68,7 @@ struct lettura {
   std::vector<campo_letto> campi;
 };
 
-std::optional<lettura> leggi_parola(std::string_view t, tipo_file file, int32_t n) {
+std::optional<lettura> parola_della_riga(std::string_view t, tipo_file file, int32_t n) {
   // The file is read once for all the problems of one text.
   struct letto {
     std::string testo;
@@ -106,7 +106,7 @@ std::optional<int64_t> intero(std::string_view s) {
 // The number field that the problem points at: the record's field at its
 // place when that is past the keyword, else field indice of the record.
 std::optional<campo> campo_numero(std::string_view t, tipo_file file, const problema& p, size_t indice) {
-  const auto x = leggi_parola(t, file, p.riga);
+  const auto x = parola_della_riga(t, file, p.riga);
   if (!x) return std::nullopt;
   const bool al_suo_posto = p.colonna > x->colonna;
   for (size_t i = 0; i < x->campi.size(); ++i) {
@@ -160,7 +160,7 @@ std::string_view fine_riga_del_file(std::string_view t) {
 std::vector<correzione> sposta(std::string_view t, const problema& p, bool in_generale) {
   const auto r = riga_numero(t, p.riga);
   if (!r) return {};
-  const auto x = leggi_parola(t, tipo_file::linea, p.riga);
+  const auto x = parola_della_riga(t, tipo_file::linea, p.riga);
   if (!x) return {};
   const riconosciuti v = riconosci_voci(tipo_file::linea, in_generale, x->parola.testo);
   if (v.empty()) return {};
@@ -261,12 +261,12 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
   if (s == "W102" || s == "W103" || s == "W115") {
     const std::string nuova = s == "W102" ? "[generale]" : proposta(p.suggerimento);
     if (nuova.empty()) return {};
-    const auto x = leggi_parola(t, file, p.riga);
+    const auto x = parola_della_riga(t, file, p.riga);
     if (!x || x->parola.testo == nuova) return {};
     return {sostituisci(x->parola, nuova, "write `" + nuova + "`")};
   }
   if (s == "W203") {
-    const auto x = leggi_parola(t, file, p.riga);
+    const auto x = parola_della_riga(t, file, p.riga);
     if (!x) return {};
     const riconosciuti v = riconosci_voci(file, false, x->parola.testo);
     if (v.empty()) return {};
