@@ -29,7 +29,7 @@ struct resto_voce {
   std::string campo_in_piu_di;  // the keyword of the record whose surplus field it is
 };
 
-// One record as its line holds it. Its texts are views of the file's bytes
+// One record as the compile reads it, placed at its keyword. Its texts are views of the file's bytes
 // and its numbers a view of the vista's own array: a voce lives as long as
 // its vista and the text the vista was read from. A view holds one per
 // record, so the fields are laid out to leave no gaps.
