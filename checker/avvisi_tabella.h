@@ -113,7 +113,7 @@ struct voce_avviso {
   numero_avviso numero;
   gravita livello;
   std::string_view significato;  // one line, as docs/faults.md gives it
-  std::array<std::string_view, 3> messaggi;
+  std::array<std::string_view, 6> messaggi;
   std::array<std::string_view, 3> suggerimenti;
   // The warning this one follows from: when both are found, this one is not
   // listed, and the other says how many were left out.
@@ -165,8 +165,13 @@ inline constexpr voce_avviso tabella_avvisi[] = {
      {"write {3} or {4}: numbers are whole"}, a_nessuno, correzione_avviso::virgola},
     {a_campi_in_piu, gravita::avviso, "A record has fields missing or left over.",
      {"the `{0}` record has {1} fields too many: {2} is read as the next keyword field",
-      "the `{0}` record has {1} field too many: {2} is read as the next keyword field"},
-     {"a `{0}` record has {3} fields: {4}", "a `{0}` record has {3} field: {4}"}},
+      "the `{0}` record has {1} field too many: {2} is read as the next keyword field",
+      "the `{0}` record of line {1} ends its line, and the compile takes its other {2} fields from this line: {3}{4}",
+      "the `{0}` record of line {1} ends its line, and the compile takes its other field from this line: {3}{4}",
+      "the `{0}` record of line {1} ends its line with a comma: the empty field after it is read as {5}, and the compile takes its other {2} fields from this line: {3}{4}",
+      "the `{0}` record of line {1} ends its line with a comma: the empty field after it is read as {5}, and the compile takes its other field from this line: {3}{4}"},
+     {"a `{0}` record has {3} fields: {4}", "a `{0}` record has {3} field: {4}",
+      "write the record whole on its line: {0}, {6}"}},
     {a_riga_da_numero, gravita::avviso, "A line begins with a number, not a keyword: its fields are read and skipped.",
      {"this line begins with a number, not a keyword: its fields are read and skipped"},
      {"begin the record with its keyword, or join the line to the record it belongs to"}},

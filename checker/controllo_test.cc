@@ -109,6 +109,10 @@ TEST(Controlla, TableOfMistakes) {
        "is not after 14:00:00"},
       {false, "stazione, 9000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 50, 14, 30, 0, ARRIVO, BIS", gravita::avviso, 0,
        "cut at a comma"},
+      // A record broken after a comma: the empty field reads 0, and the compile takes the next line's fields.
+      {false, "stazione, 9000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 50,\r\n14, 30, 0, ARRIVO", gravita::avviso, 0,
+       "read as hours 0, and the compile takes its other 3 fields from this line: minutes 14, seconds 30, name \"0\"; "
+       "then \"ARRIVO\" is read as the next keyword field"},
       {false, "stazione, 9000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 50, 14, 30, 0, Citt\xC3\xA0", gravita::avviso, 0,
        "--input-encoding utf-8"},
       {false, "# velocita ridotta in galleria", gravita::errore, 25, "looks like a comment, but it holds `velocita`"},
@@ -180,6 +184,36 @@ TEST(Controlla, TableOfMistakes) {
       visti += "\n  " + p.file + ":" + std::to_string(p.riga) + " " + p.messaggio + " | " + p.suggerimento;
     }
     EXPECT_TRUE(trovato) << c.riga << visti;
+  }
+}
+
+// A problem at a field spans that field exactly, wherever it stands on its
+// line: [colonna, colonna_fine) as the loader's reader delimits it.
+TEST(Controlla, TheRangeOfAProblemIsItsField) {
+  static const struct {
+    const char* riga;  // added to the train file, just before "[fine]"
+    const char* frammento;
+    int32_t colonna, colonna_fine;
+  } casi[] = {
+      {"rallentamento, 8000, 90, 500, 0, 0, 0", "more than the limit", 22, 24},  // a field in the middle
+      {"stazione, 9000, 99, 400, 0, 0, 0, 1,1,0, 4,1,1, 50, 14, 30, 0, X", "station kind 99", 17, 19},
+      {"velocita, 9000,   999  ", "999 km/h is beyond", 19, 22},  // the last, blanks around it
+      {"  stazoine, 9000", "did you mean", 3, 11},                // a keyword
+  };
+  const testo_sorgente linea = leggi_fixture("linea.txt");
+  for (const auto& c : casi) {
+    testo_sorgente t = leggi_fixture("treno.txt");
+    const size_t fine = t.dati.rfind("[fine]");
+    const int32_t riga = static_cast<int32_t>(std::count(t.dati.begin(), t.dati.begin() + fine, '\n')) + 1;
+    t.dati.insert(fine, std::string(c.riga) + "\r\n");
+    bool trovato = false;
+    for (const problema& p : controlla(linea, t))
+      if (p.riga == riga && (p.messaggio + p.suggerimento).find(c.frammento) != std::string::npos) {
+        trovato = true;
+        EXPECT_EQ(p.colonna, c.colonna) << c.riga;
+        EXPECT_EQ(p.colonna_fine, c.colonna_fine) << c.riga;
+      }
+    EXPECT_TRUE(trovato) << c.riga;
   }
 }
 

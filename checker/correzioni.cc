@@ -5,14 +5,21 @@
 #include <optional>
 
 #include "loader/campi.h"
+#include "loader/voci.h"
+#include "regole/regole.h"
 #include "model/numeri.h"
 #include "platform/testo.h"
-#include "regole/regole.h"
 
 namespace tracciato {
 namespace {
 
 bool cifra(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Whether only blanks stand between the start of its line and byte i.
+bool inizio_di_riga(std::string_view t, size_t i) {
+  while (i > 0 && (t[i - 1] == ' ' || t[i - 1] == '\t')) --i;
+  return i == 0 || t[i - 1] == '\r' || t[i - 1] == '\n';
+}
 
 // One line of the text: [inizio, fine) its bytes, dopo past its line end.
 struct riga_testo {
@@ -20,11 +27,8 @@ struct riga_testo {
 };
 
 riga_testo riga_da(std::string_view t, size_t i) {
-  riga_testo r{i, i, i};
-  while (r.fine < t.size() && t[r.fine] != '\r' && t[r.fine] != '\n') ++r.fine;
-  r.dopo = r.fine;
-  if (r.dopo < t.size()) r.dopo += t[r.dopo] == '\r' && r.dopo + 1 < t.size() && t[r.dopo + 1] == '\n' ? 2 : 1;
-  return r;
+  const size_t fine = fine_della_riga(t, i);
+  return {i, fine, fine + fine_riga_a(t, fine)};
 }
 
 // Line n (1-based), split as the reader splits lines.
@@ -57,23 +61,38 @@ struct campo {
   std::string_view testo;
 };
 
-// The keyword field of the line, and a reader left after it (on the text from
-// the line on, as a record may run on to the next line).
+// The keyword field that starts line n as the loader's reader reads the
+// file, and the fields of the record it starts (they may run on to later lines).
 struct lettura {
-  lettore_campi l;
-  size_t base;
   campo parola;
+  int32_t colonna = 0;  // the keyword's
+  std::vector<campo_letto> campi;
 };
 
-std::optional<lettura> leggi_parola(std::string_view t, const riga_testo& r) {
-  lettura x{lettore_campi(t.substr(r.inizio), ""), r.inizio, {}};
-  if (x.l.fine_file()) return std::nullopt;
-  try {
-    const auto g = x.l.leggi_grezzo(larghezza::testo);
-    x.parola = {r.inizio + g.inizio, r.inizio + g.fine, g.testo};
-  } catch (const guasto_lettura&) {
-    return std::nullopt;
+std::optional<lettura> parola_della_riga(std::string_view t, tipo_file file, int32_t n) {
+  // The file is read once for all the problems of one text.
+  struct letto {
+    std::string testo;
+    tipo_file file = tipo_file::linea;
+    std::vector<std::optional<lettura>> per_riga;  // line n at [n - 1]
+  };
+  static thread_local letto ultimo;
+  if (ultimo.per_riga.empty() || ultimo.file != file || ultimo.testo != t) {
+    ultimo.testo = std::string(t);
+    ultimo.file = file;
+    ultimo.per_riga.assign(inizi_righe(t).size(), std::nullopt);
+    scorri_voci s(file, t);
+    voce_letta v;
+    std::vector<campo_letto> campi;
+    while (s.prossima(v, campi)) {
+      const size_t i = static_cast<size_t>(v.parola.riga - 1);
+      if (v.seguito || !inizio_di_riga(t, v.prima) || i >= ultimo.per_riga.size() || ultimo.per_riga[i]) continue;
+      ultimo.per_riga[i] = lettura{{v.parola.inizio, v.parola.fine, v.parola.testo(t)}, v.parola.colonna, campi};
+    }
   }
+  if (n < 1 || static_cast<size_t>(n) > ultimo.per_riga.size()) return std::nullopt;
+  std::optional<lettura> x = ultimo.per_riga[static_cast<size_t>(n - 1)];
+  if (x) x->parola.testo = t.substr(x->parola.inizio, x->parola.fine - x->parola.inizio);  // in the caller's text
   return x;
 }
 
@@ -85,29 +104,19 @@ std::optional<int64_t> intero(std::string_view s) {
   return s[0] == '-' ? -v : v;
 }
 
-// The number field that the problem points at: the one at its column when
-// that is past the keyword, else field indice of the record.
-std::optional<campo> campo_numero(std::string_view t, const problema& p, size_t indice) {
-  const auto r = riga_numero(t, p.riga);
-  if (!r) return std::nullopt;
-  auto x = leggi_parola(t, *r);
+// The number field that the problem points at: the record's field at its
+// place when that is past the keyword, else field indice of the record.
+std::optional<campo> campo_numero(std::string_view t, tipo_file file, const problema& p, size_t indice) {
+  const auto x = parola_della_riga(t, file, p.riga);
   if (!x) return std::nullopt;
-  try {
-    if (p.colonna > 0 && r->inizio + static_cast<size_t>(p.colonna - 1) > x->parola.inizio) {
-      const size_t da = r->inizio + static_cast<size_t>(p.colonna - 1);
-      if (da >= r->fine) return std::nullopt;
-      lettore_campi l(t.substr(da), "");
-      const auto g = l.leggi_grezzo(larghezza::i32);
-      return campo{da + g.inizio, da + g.fine, g.testo};
-    }
-    for (size_t i = 0;; ++i) {
-      if (x->l.fine_file()) return std::nullopt;
-      const auto g = x->l.leggi_grezzo(larghezza::i32);
-      if (i == indice) return campo{x->base + g.inizio, x->base + g.fine, g.testo};
-    }
-  } catch (const guasto_lettura&) {
-    return std::nullopt;
+  const bool al_suo_posto = p.colonna > x->colonna;
+  for (size_t i = 0; i < x->campi.size(); ++i) {
+    const campo_letto& c = x->campi[i];
+    if (c.illeggibile) return std::nullopt;
+    if (al_suo_posto ? c.riga == p.riga && c.colonna == p.colonna : i == indice)
+      return campo{c.inizio, c.fine, c.testo(t)};
   }
+  return std::nullopt;
 }
 
 correzione sostituisci(const campo& c, std::string nuovo, std::string titolo) {
@@ -117,8 +126,8 @@ correzione sostituisci(const campo& c, std::string nuovo, std::string titolo) {
 // A number field off the 50 m grid written as the problem's word, the place
 // on the grid where the compile puts it: while the field still holds a value
 // that word is a neighbour of.
-std::vector<correzione> sulla_griglia(std::string_view t, const problema& p, size_t indice) {
-  const auto c = campo_numero(t, p, indice);
+std::vector<correzione> sulla_griglia(std::string_view t, tipo_file file, const problema& p, size_t indice) {
+  const auto c = campo_numero(t, file, p, indice);
   if (!c) return {};
   const auto v = intero(c->testo);
   const auto nuovo = intero(p.parola);
@@ -140,12 +149,12 @@ std::string_view fine_riga_del_file(std::string_view t) {
 std::vector<correzione> sposta(std::string_view t, const problema& p, bool in_generale) {
   const auto r = riga_numero(t, p.riga);
   if (!r) return {};
-  auto x = leggi_parola(t, *r);
+  const auto x = parola_della_riga(t, tipo_file::linea, p.riga);
   if (!x) return {};
   const riconosciuti v = riconosci_voci(tipo_file::linea, in_generale, x->parola.testo);
   if (v.empty()) return {};
   const record_formato& f = formato_di(v.front());
-  // Only a record whole on its line moves.
+  // Only a record whole on its line moves: read as it will be where it moves to.
   lettore_campi l(t.substr(r->inizio, r->fine - r->inizio), "");
   try {
     l.leggi_grezzo(larghezza::testo);
@@ -156,11 +165,32 @@ std::vector<correzione> sposta(std::string_view t, const problema& p, bool in_ge
   } catch (const guasto_lettura&) {
     return {};
   }
-  // The sections: the line "[generale]", the header that ends it, the others.
+  // The sections: the line "[generale]", the header that ends it, the others;
+  // each line by the field the reader reads first on it.
   const std::vector<riga_testo> rs = righe(t);
   std::vector<std::string_view> prime(rs.size());
-  for (size_t i = 0; i < rs.size(); ++i)
-    if (auto y = leggi_parola(t, rs[i])) prime[i] = y->parola.testo;
+  {
+    scorri_voci s(tipo_file::linea, t);
+    voce_letta y;
+    std::vector<campo_letto> campi;
+    const auto segna = [&](int32_t riga, std::string_view testo) {
+      const size_t i = static_cast<size_t>(riga - 1);
+      if (i < prime.size() && prime[i].empty()) prime[i] = testo;
+    };
+    while (s.prossima(y, campi)) {
+      if (y.seguito) continue;
+      if (y.passati() && inizio_di_riga(t, y.prima)) {
+        // The first field passed over, on its own line.
+        int32_t riga = y.parola.riga;
+        for (size_t i = y.prima; i < y.parola.inizio; ++i) riga -= fine_riga_a(t, i) > 0 && (t[i] == '\n' || i + 1 >= t.size() || t[i + 1] != '\n');
+        size_t fine = y.prima;
+        while (fine < t.size() && t[fine] != ',' && t[fine] != '\r' && t[fine] != '\n') ++fine;
+        while (fine > y.prima && (t[fine - 1] == ' ' || t[fine - 1] == '\t')) --fine;
+        segna(riga, t.substr(y.prima, fine - y.prima));
+      }
+      if (inizio_di_riga(t, y.parola.inizio)) segna(y.parola.riga, y.parola.testo(t));
+    }
+  }
   size_t g = 0;
   while (g < rs.size() && !contiene_senza_caso(prime[g], "[generale]")) ++g;
   size_t chiude = g + 1;
@@ -221,13 +251,12 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
   const correzione_avviso genere = a->correzione;
   if (genere == parola) {
     const std::string& nuova = p.parola;
-    const auto r = riga_numero(t, p.riga);
-    if (nuova.empty() || !r) return {};
-    const auto x = leggi_parola(t, *r);
+    if (nuova.empty()) return {};
+    const auto x = parola_della_riga(t, file, p.riga);
     if (!x || x->parola.testo == nuova) return {};
     return {sostituisci(x->parola, nuova, "write `" + nuova + "`")};
   }
-  if (genere == numero) return sulla_griglia(t, p, static_cast<size_t>(a->campo));
+  if (genere == numero) return sulla_griglia(t, file, p, static_cast<size_t>(a->campo));
   if (genere == virgola) {
     // The whole part alone, as the compile reads it; or the next whole number.
     const auto r = riga_numero(t, p.riga);
@@ -295,6 +324,7 @@ std::string correggi(std::string_view testo, tipo_file file, std::span<const pro
   if (applicate) *applicate = n;
   return applica(testo, prese);
 }
+
 
 testi_corretti correggi_tutto(std::vector<testo_sorgente> testi, std::span<const tipo_file> tipi,
                               std::vector<problema> problemi,

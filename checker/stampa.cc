@@ -4,6 +4,7 @@
 #include <tuple>
 #include <nlohmann/json.hpp>
 
+#include "loader/campi.h"
 #include "platform/testo.h"
 
 namespace tracciato {
@@ -99,19 +100,14 @@ std::string testo_in_breve(const problema& p) {
 
 indice_righe::indice_righe(std::string_view testo) : testo_(testo) {
   inizi_.push_back(0);
-  for (size_t i = 0; i < testo.size(); ++i) {
-    if (testo[i] != '\r' && testo[i] != '\n') continue;
-    if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') ++i;
-    inizi_.push_back(i + 1);
-  }
+  for (size_t i = fine_della_riga(testo, 0); i < testo.size(); i = fine_della_riga(testo, inizi_.back()))
+    inizi_.push_back(i + fine_riga_a(testo, i));
 }
 
 std::optional<std::string_view> indice_righe::riga(int32_t n) const {
   if (n < 1 || static_cast<size_t>(n) > inizi_.size()) return std::nullopt;
   const size_t i = inizi_[static_cast<size_t>(n - 1)];
-  size_t fine = i;
-  while (fine < testo_.size() && testo_[fine] != '\r' && testo_[fine] != '\n') ++fine;
-  return testo_.substr(i, fine - i);
+  return testo_.substr(i, fine_della_riga(testo_, i) - i);
 }
 
 namespace {
@@ -162,13 +158,11 @@ std::string estratto(std::string_view testo, int32_t riga, int32_t colonna) {
   if (riga < 1) return "";
   size_t i = 0;
   for (int32_t n = 1; n < riga; ++n) {
-    while (i < testo.size() && testo[i] != '\r' && testo[i] != '\n') ++i;
+    i = fine_della_riga(testo, i);
     if (i >= testo.size()) return "";
-    i += (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') ? 2 : 1;
+    i += fine_riga_a(testo, i);
   }
-  size_t fine = i;
-  while (fine < testo.size() && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
-  return estratto_di(testo.substr(i, fine - i), colonna);
+  return estratto_di(testo.substr(i, fine_della_riga(testo, i) - i), colonna);
 }
 
 std::string riga_totali(const totali& t) {

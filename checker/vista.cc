@@ -11,6 +11,7 @@
 
 #include "checker/interno.h"
 #include "loader/campi.h"
+#include "loader/voci.h"
 #include "platform/testo.h"
 
 namespace tracciato {
@@ -30,46 +31,54 @@ bool sembra_commento(std::string_view c) {
 
 std::string nome_file(tipo_file f) { return f == tipo_file::linea ? "line file" : "train file"; }
 
-// Where the line from i ends: at its first CR or LF, else at the end of d.
-size_t fine_riga(std::string_view d, size_t i) {
-  const size_t lf = std::min(d.find('\n', i), d.size());
-  return std::min(d.substr(0, lf).find('\r', i), lf);
+
+// The field that starts at byte i, as the reader delimits a text.
+std::string_view campo_a(std::string_view d, size_t i) {
+  size_t fine = i;
+  while (fine < d.size() && d[fine] != ',' && d[fine] != '\r' && d[fine] != '\n') ++fine;
+  while (fine > i && (d[fine - 1] == ' ' || d[fine - 1] == '\t')) --fine;
+  return d.substr(i, fine - i);
 }
 
+// Whether only blanks stand between the start of its line and byte i.
+bool a_inizio_riga(std::string_view d, size_t i) {
+  while (i > 0 && (d[i - 1] == ' ' || d[i - 1] == '\t')) --i;
+  return i == 0 || d[i - 1] == '\r' || d[i - 1] == '\n';
+}
+
+// The checker's view, built from the records the loader's reader hands out,
+// one at a time: a record is a voce; the keyword fields that start nothing
+// and the fields around them give the warnings of single lines.
 class lettura_vista {
  public:
   lettura_vista(vista& v, std::vector<problema>& avvisi) : v_(v), avvisi_(avvisi) {}
 
   void leggi() {
     const std::string_view d = v_.dati;
+    v_.inizi_riga = inizi_righe(d);
+    const size_t righe = v_.inizi_riga.size();
     // Room for a record per line at once: growing by doubling would hold
     // twice the records' memory at its peak. A file of many empty lines
     // reserves only a bounded room.
-    size_t righe = 1, virgole = 0;  // counted in one pass
-    for (const char c : d) {
-      righe += c == '\n';
-      virgole += c == ',';
-    }
-    v_.inizi_riga.reserve(righe);
     v_.voci.reserve(std::min<size_t>(righe, size_t{1} << 16));
     quanti_.reserve(v_.voci.capacity());
-    // A number for about every comma: the numbers of a file as it is
-    // usually written, reserved at once and touched only as used.
-    v_.numeri.reserve(std::min<size_t>(virgole + righe, size_t{1} << 20));
-    for (size_t i = 0; i <= d.size();) {
-      v_.inizi_riga.push_back(i);
-      const size_t fine = fine_riga(d, i);
-      size_t dopo = fine;
-      if (dopo < d.size()) dopo += (d[dopo] == '\r' && dopo + 1 < d.size() && d[dopo + 1] == '\n') ? 2 : 1;
-      riga(static_cast<int32_t>(v_.inizi_riga.size()), d.substr(i, dopo - i));
-      if (dopo >= d.size()) break;
-      i = dopo;
-    }
+    // A number for about every four bytes: more than a file as it is usually
+    // written holds, reserved at once and touched only as used.
+    v_.numeri.reserve(std::min<size_t>(d.size() / 4 + righe, size_t{1} << 20));
+    v_.colonne.reserve(v_.numeri.capacity());
+    scorri_voci s(v_.file, d);
+    voce_letta x;
+    std::vector<campo_letto> campi;
+    while (s.prossima(x, campi)) elemento(x, campi);
+    chiudi_riga();
     // The array no longer grows: each record's run can be pointed at.
     const int32_t* p = v_.numeri.data();
+    const int32_t* c = v_.colonne.data();
     for (size_t i = 0; i < v_.voci.size(); ++i) {
       v_.voci[i].numeri = {p, quanti_[i]};
+      v_.voci[i].colonne = {c, quanti_[i]};
       p += quanti_[i];
+      c += quanti_[i];
     }
   }
 
@@ -82,21 +91,14 @@ class lettura_vista {
     avvisi_.push_back(std::move(p));
   }
 
-  // One line, with its line end.
-  void riga(int32_t n, std::string_view testo) {
-    // No name: the failures of this reader are told by their column alone.
-    lettore_campi l(testo, std::string());
-    if (l.fine_file()) return;
-    const std::string_view campo = l.leggi_testo_vista();
-    const int32_t col = l.colonna();
-    if (campo.empty()) return;
-    if (contiene_senza_caso(campo, "[generale]")) {
-      if (!v_.ha_generale) sezione_ = sezione::generale;
-      v_.ha_generale = true;
-      intestazione_ = "[generale]";
-      return;
-    }
-    if (sezione_ == sezione::prima) {
+  // One keyword field, or one record of it, as the reader handed it out.
+  void elemento(const voce_letta& x, std::span<const campo_letto> campi) {
+    const std::string_view d = v_.dati;
+    const campo_letto& parola = x.parola;
+    const std::string_view campo = parola.testo(d);
+    const int32_t n = parola.riga, col = parola.colonna;
+    if (x.specie == specie_voce::prima) {
+      if (campo.empty()) return;
       if (!riconosci_voci(v_.file, v_.file == tipo_file::linea, campo).empty() ||
           !riconosci_voci(v_.file, false, campo).empty())
         avviso(a_prima_di_generale, n, col, {});
@@ -104,51 +106,222 @@ class lettura_vista {
         avviso(a_generale_storpiato, n, col, {std::string(campo), nome_file(v_.file), "[generale]"});
       return;
     }
-    const bool generale = v_.file == tipo_file::linea && sezione_ == sezione::generale;
-    generale_ = generale;
-    if (intestazione(campo)) {
-      const std::string h = in_minuscolo(campo);
-      for (const std::string_view x : intestazioni_file(v_.file))
-        if (h == x) intestazione_ = x;
+    if (x.specie == specie_voce::generale) {
+      v_.ha_generale = true;
+      intestazione_ = "[generale]";
+      return;
+    }
+    if (x.seguito) {  // a further record of the same keyword field
+      record(x, campi, false);
+      return;
+    }
+    const bool inizio = a_inizio_riga(d, x.prima);
+    if (inizio) chiudi_riga();
+    if (aperta_ && !inizio) {
+      // A field too many of the record before it on its line.
+      if (x.specie == specie_voce::record && !x.passati() && !contiene(campo, "-") && !aggiunta_) {
+        aggiunta_ = true;
+        in_piu(parola.colonna, campo);
+        record(x, campi, false);
+        voce& r = v_.voci.back();
+        resto_voce di;
+        di.campo_in_piu_di = std::string(formato_di(v_.voci[aperta_indice_].tipo).parola);
+        r.resto = conserva(std::move(di));
+        const record_formato& f = formato_di(v_.voci[aperta_indice_].tipo);
+        const record_formato& g = formato_di(x.genere);
+        avviso(a_parola_in_campo_in_piu, n, col,
+               {citazione(campo), std::string(f.parola), std::string(g.parola), std::to_string(g.campi.size()),
+                std::to_string(f.campi.size()), f.elenco_campi()},
+               {0, f.genere == genere_voce::stazione || f.genere == genere_voce::cartello ? 2
+                   : f.campi.size() == 1                                                  ? 1
+                                                                                          : 0});
+      } else {
+        if (x.passati()) in_piu(static_cast<int32_t>(x.prima - (parola.inizio - (parola.colonna - 1))), campo_a(d, x.prima));
+        in_piu(parola.colonna, campo);
+        if (x.specie == specie_voce::record) record(x, campi, false);
+      }
+      if (chiusa(x, campi)) chiudi_riga();
+      return;
+    }
+    if (!inizio) {
+      // A field within a line that starts no record: read as a keyword field too.
+      if (x.specie == specie_voce::record) record(x, campi, false);
+      if (chiusa(x, campi)) chiudi_riga();
+      return;
+    }
+    riga(x, campi);
+    if (chiusa(x, campi)) chiudi_riga();
+  }
+
+  // Whether the last field read for x closed its line.
+  static bool chiusa(const voce_letta& x, std::span<const campo_letto> campi) {
+    if (!x.guasto.empty()) return true;  // the reading goes on from the next line
+    return campi.empty() ? x.parola.a_fine_riga : campi.back().a_fine_riga;
+  }
+
+  // A keyword field that starts its line.
+  void riga(const voce_letta& x, std::span<const campo_letto> campi) {
+    const std::string_view d = v_.dati;
+    const int32_t n = x.parola.riga, col = x.parola.colonna;
+    const std::string_view primo = x.passati() ? campo_a(d, x.prima) : x.parola.testo(d);
+    if (primo.empty() && !x.passati()) return;
+    if (contiene_senza_caso(primo, "[generale]")) return;
+    generale_ = x.generale;
+    if (intestazione(primo)) {
+      const std::string h = in_minuscolo(primo);
+      for (const std::string_view i : intestazioni_file(v_.file))
+        if (h == i) intestazione_ = i;
     }
     // A keyword field with a hyphen is passed over, and the record with it.
-    if (contiene(campo, "-")) {
-      if (!riconosci_voci(v_.file, generale, campo).empty()) {
-        avviso(a_trattino, n, col, {citazione(campo)}, {0, 1});
-      } else if (!numerico(campo)) {
+    if (x.passati()) {
+      const int32_t c = static_cast<int32_t>(x.prima - v_.inizi_riga[static_cast<size_t>(n - 1)] + 1);
+      const int32_t r = a_riga(x.prima);
+      if (!riconosci_voci(v_.file, x.generale, primo).empty()) {
+        avviso(a_trattino, r, c, {citazione(primo)}, {0, 1});
+      } else if (!numerico(primo)) {
         // A hyphen where the keyword has an underscore or a blank.
-        const std::string s = suggerisci(v_.file, campo);
+        const std::string s = suggerisci(v_.file, primo);
         if (!s.empty())
-          avviso(a_trattino, n, col, {citazione(campo), s});
+          avviso(a_trattino, r, c, {citazione(primo), s});
+      }
+      if (x.specie == specie_voce::record) record(x, campi, false);
+      return;
+    }
+    const std::string_view campo = primo;
+    if (x.specie != specie_voce::record) {
+      sconosciuta(n, col, campo, x.generale);
+      return;
+    }
+    const riconosciuti tipi = riconosci(x.generale, campo);
+    if (sembra_commento(campo))
+      avviso(a_sembra_commento, n, col, {std::string(formato_di(x.genere).parola)});
+    if (tipi.size() > 1)
+      avviso(a_piu_record, n, col, {citazione(campo), std::to_string(tipi.size())});
+    fuori_sezione(n, col, campo, x.genere, x.generale);
+    record(x, campi, true);
+  }
+
+  // The line of byte i.
+  int32_t a_riga(size_t i) const {
+    const auto& r = v_.inizi_riga;
+    return static_cast<int32_t>(std::upper_bound(r.begin(), r.end(), i) - r.begin());
+  }
+
+  // A record as a voce: its numbers go last in the view's array. apre: its
+  // line's further fields are its fields too many.
+  void record(const voce_letta& x, std::span<const campo_letto> campi, bool apre) {
+    const std::string_view d = v_.dati;
+    const record_formato& f = formato_di(x.genere);
+    voce v;
+    v.tipo = x.genere;
+    v.riga = x.parola.riga;
+    v.colonna = x.parola.colonna;
+    v.parola = x.parola.testo(d);
+    size_t quanti = 0, sulla_riga = 0, a_capo = 0;
+    const campo_letto* illeggibile = nullptr;
+    for (size_t i = 0; i < campi.size(); ++i) {
+      const campo_letto& c = campi[i];
+      if (c.illeggibile) {
+        illeggibile = &c;
+        break;
+      }
+      (c.riga_dopo ? a_capo : sulla_riga) += 1;
+      if (f.campi[i].tipo == larghezza::testo) {
+        v.testo = c.testo(d);
+        v.colonna_testo = c.riga_dopo ? v.colonna : c.colonna;
+      } else {
+        v_.numeri.push_back(c.valore);
+        v_.colonne.push_back(c.riga_dopo ? 0 : c.colonna);
+        ++quanti;
+      }
+    }
+    if (!x.guasto.empty()) {
+      if (illeggibile == nullptr || illeggibile->riga_dopo) v.mancanti = static_cast<int16_t>(f.campi.size() - sulla_riga);
+      if (illeggibile != nullptr) {
+        resto_voce r;
+        r.illeggibile = x.guasto;
+        r.colonna_illeggibile = illeggibile->colonna;
+        r.campo_illeggibile = std::string(campo_a(d, illeggibile->inizio));
+        v.resto = conserva(std::move(r));
+      }
+    }
+    v.a_capo = static_cast<int16_t>(x.guasto.empty() ? a_capo : 0);
+    v_.voci.push_back(std::move(v));
+    quanti_.push_back(static_cast<uint16_t>(quanti));
+    if (apre && x.guasto.empty()) {
+      aperta_ = true;
+      aperta_indice_ = v_.voci.size() - 1;
+      letti_ = fino_all_ultimo_ = 0;
+      resto_.clear();
+      aggiunta_ = false;
+      // The fields are kept only to tell a record that ran on.
+      if (a_capo > 0) campi_aperta_.assign(campi.begin(), campi.end());
+    }
+  }
+
+  // A field too many of the open record.
+  void in_piu(int32_t colonna, std::string_view testo) {
+    ++letti_;
+    if (!testo.empty()) fino_all_ultimo_ = letti_;  // trailing commas leave empty fields
+    // Only the first are kept, and the rest counted: a line of a million
+    // commas must not become a million strings.
+    if (resto_.size() < 16) resto_.emplace_back(colonna, testo);
+  }
+
+  // The open record's line has ended: what it held beyond the record.
+  void chiudi_riga() {
+    if (!aperta_) return;
+    aperta_ = false;
+    voce& v = v_.voci[aperta_indice_];
+    if (v.a_capo > 0) {
+      a_capo(v);
+      return;
+    }
+    resto_.resize(std::min(resto_.size(), fino_all_ultimo_));
+    if (resto_.empty() || aggiunta_) {
+      if (!resto_.empty()) {
+        resto_voce r;
+        r.in_piu = std::move(resto_);
+        v.resto = conserva(std::move(r));
       }
       return;
     }
-    const riconosciuti tipi = riconosci(generale, campo);
-    if (generale && contiene(campo, "[") && contiene(campo, "]")) sezione_ = sezione::dopo;
-    if (tipi.empty()) {
-      sconosciuta(n, col, campo, generale);
-      return;
-    }
-    if (sembra_commento(campo))
-      avviso(a_sembra_commento, n, col, {std::string(formato_di(tipi.front()).parola)});
-    if (tipi.size() > 1)
-      avviso(a_piu_record, n, col, {citazione(campo), std::to_string(tipi.size())});
-    fuori_sezione(n, col, campo, tipi.front(), generale);
-    voce v;
-    v.tipo = tipi.front();
-    v.riga = n;
-    v.colonna = col;
-    v.parola = campo;
-    const size_t quanti = campi(l, v);
-    aggiungi(std::move(v), quanti);
-    if (aggiunta_) aggiungi(std::move(*aggiunta_), 0);
-    aggiunta_.reset();
+    resto_voce r;
+    r.in_piu = std::move(resto_);
+    v.resto = conserva(std::move(r));
+    surplus(v, fino_all_ultimo_);
   }
 
-  // A record, its run of quanti numbers last in the array.
-  void aggiungi(voce&& v, size_t quanti) {
-    v_.voci.push_back(std::move(v));
-    quanti_.push_back(static_cast<uint16_t>(quanti));
+  // A record that ends its line short of its fields: the compile reads the
+  // rest of them from the lines that follow. Told where it takes the first.
+  void a_capo(const voce& v) {
+    const std::string_view d = v_.dati;
+    const record_formato& f = formato_di(v.tipo);
+    const auto valore = [&](size_t i) {
+      const campo_letto& c = campi_aperta_[i];
+      return std::string(f.campi[i].nome) + " " +
+             (f.campi[i].tipo == larghezza::testo ? citazione(c.testo(d)) : std::to_string(c.valore));
+    };
+    std::string vuoto, letti;  // the empty field a comma leaves at the line end; the fields read on
+    const campo_letto* primo = nullptr;
+    size_t quanti = 0;
+    for (size_t i = 0; i < campi_aperta_.size(); ++i) {
+      const campo_letto& c = campi_aperta_[i];
+      if (!c.riga_dopo) {
+        if (c.vuoto_a_fine_riga && i + 1 < campi_aperta_.size() && campi_aperta_[i + 1].riga_dopo) vuoto = valore(i);
+        continue;
+      }
+      if (primo == nullptr) primo = &c;
+      letti += (letti.empty() ? "" : ", ") + valore(i);
+      ++quanti;
+    }
+    if (primo == nullptr) return;
+    std::string dopo;
+    resto_.resize(std::min(resto_.size(), fino_all_ultimo_));
+    if (!resto_.empty()) dopo = "; then " + citazione(resto_.front().second) + " is read as the next keyword field";
+    avviso(a_campi_in_piu, primo->riga, primo->colonna,
+           {std::string(f.parola), std::to_string(v.riga), std::to_string(quanti), letti, dopo, vuoto, f.elenco_campi()},
+           {(vuoto.empty() ? 2 : 4) + (quanti > 1 ? 0 : 1), 2});
   }
 
   // What a record has more to say, kept by the view.
@@ -167,86 +340,10 @@ class lettura_vista {
            {citazione(campo), std::string(intestazione_), std::string(f.plurale), std::string(sezione_di(g))});
   }
 
-  // The fields of a recognised record, read as the loader reads them: its
-  // numbers go last in the view's array. Returns how many numbers read.
-  size_t campi(lettore_campi& l, voce& v) {
-    const record_formato& f = formato_di(v.tipo);
-    const size_t prima = v_.numeri.size();
-    const auto chiudi = [&] { return v_.numeri.size() - prima; };
-    try {
-      for (size_t i = 0; i < f.campi.size(); ++i) {
-        if (l.fine_file()) {
-          v.mancanti = static_cast<int16_t>(f.campi.size() - i);
-          return chiudi();
-        }
-        if (f.campi[i].tipo == larghezza::testo) {
-          v.testo = l.leggi_testo_vista();
-          v.colonna_testo = l.colonna();
-        } else {
-          v_.numeri.push_back(l.leggi_numero(f.campi[i].tipo));
-        }
-      }
-    } catch (const guasto_lettura& g) {
-      resto_voce x;
-      x.illeggibile = g.what();
-      x.colonna_illeggibile = g.colonna();
-      const std::string_view r = v_.riga(v.riga);
-      const size_t da = std::min<size_t>(r.size(), static_cast<size_t>(g.colonna() - 1));
-      size_t a = r.find(',', da);
-      if (a == std::string_view::npos) a = r.size();
-      x.campo_illeggibile = std::string(r.substr(da, a - da));
-      while (!x.campo_illeggibile.empty() && x.campo_illeggibile.back() == ' ') x.campo_illeggibile.pop_back();
-      v.resto = conserva(std::move(x));
-      return chiudi();
-    }
-    // Only the first surplus fields are kept, and the rest counted: a line of
-    // a million commas must not become a million strings.
-    const size_t quanti = chiudi();
-    std::vector<std::pair<int32_t, std::string_view>> resto;
-    size_t letti = 0, fino_all_ultimo = 0;
-    while (!l.fine_file()) {
-      const std::string_view c = l.leggi_testo_vista();
-      ++letti;
-      if (!c.empty()) fino_all_ultimo = letti;  // trailing commas leave empty fields
-      if (resto.size() < 16) resto.emplace_back(l.colonna(), c);
-    }
-    resto.resize(std::min(resto.size(), fino_all_ultimo));
-    if (resto.empty()) return quanti;
-    resto_voce x;
-    x.in_piu = std::move(resto);
-    v.resto = conserva(std::move(x));
-    surplus(v, fino_all_ultimo);
-    return quanti;
-  }
-
   void surplus(const voce& v, size_t quanti) {
     const record_formato& f = formato_di(v.tipo);
     const auto& [col, primo] = v.in_piu().front();
     const std::string_view r = v_.riga(v.riga);
-    // Every surplus field is read as a keyword field: one that holds a
-    // keyword starts that record, which takes its fields from what follows.
-    for (const auto& [c, testo] : v.in_piu()) {
-      const riconosciuti t = riconosci_voci(v_.file, generale_, testo);
-      if (t.empty() || contiene(testo, "-")) continue;
-      const record_formato& g = formato_di(t.front());
-      voce x;
-      x.tipo = g.genere;
-      x.riga = v.riga;
-      x.colonna = c;
-      x.parola = testo;
-      x.mancanti = static_cast<int16_t>(g.campi.size());
-      resto_voce di;
-      di.campo_in_piu_di = std::string(f.parola);
-      x.resto = conserva(std::move(di));
-      aggiunta_ = std::move(x);
-      avviso(a_parola_in_campo_in_piu, v.riga, c,
-             {citazione(testo), std::string(f.parola), std::string(g.parola), std::to_string(g.campi.size()),
-              std::to_string(f.campi.size()), f.elenco_campi()},
-             {0, v.tipo == genere_voce::stazione || v.tipo == genere_voce::cartello ? 2
-                                      : f.campi.size() == 1                                          ? 1
-                                                                                                     : 0});
-      return;
-    }
     if (v.tipo == genere_voce::stazione) {
       std::string intero(v.testo);
       for (const auto& c : v.in_piu()) {
@@ -328,14 +425,18 @@ class lettura_vista {
   };
   std::vector<gia_vista> gia_viste_;
 
-  enum class sezione { prima, generale, dopo };
   bool generale_ = false;              // the line being read is in the line file's general section
   std::string_view intestazione_;      // the last section header of the file's own, lower case
-  std::optional<voce> aggiunta_;       // a record started by a surplus field, kept after its line's record
   std::vector<uint16_t> quanti_;       // the numbers of each record, until the array stops growing
+  // The record whose line is still being read: the fields after it there are fields too many.
+  bool aperta_ = false;
+  size_t aperta_indice_ = 0;
+  std::vector<campo_letto> campi_aperta_;
+  std::vector<std::pair<int32_t, std::string_view>> resto_;
+  size_t letti_ = 0, fino_all_ultimo_ = 0;
+  bool aggiunta_ = false;  // a field too many started a record
   vista& v_;
   std::vector<problema>& avvisi_;
-  sezione sezione_ = sezione::prima;
 };
 
 }  // namespace
@@ -343,9 +444,7 @@ class lettura_vista {
 std::string_view vista::riga(int32_t n) const {
   if (n < 1 || static_cast<size_t>(n) > inizi_riga.size()) return {};
   const size_t i = inizi_riga[static_cast<size_t>(n - 1)];
-  size_t fine = i;
-  while (fine < dati.size() && dati[fine] != '\r' && dati[fine] != '\n') ++fine;
-  return dati.substr(i, fine - i);
+  return dati.substr(i, fine_della_riga(dati, i) - i);
 }
 
 const voce* vista::voce_alla_riga(int32_t n) const {
@@ -355,27 +454,9 @@ const voce* vista::voce_alla_riga(int32_t n) const {
 }
 
 int32_t vista::colonna_numero(const voce& x, size_t i) const {
-  if (i >= x.numeri.size() || x.riga < 1 || static_cast<size_t>(x.riga) > inizi_riga.size()) return x.colonna;
-  // The line as the view read it, with its line end (an empty last field
-  // before it reads as 0): its keyword first, then the record's fields up to
-  // number i, which all read then.
-  const size_t n = static_cast<size_t>(x.riga);
-  const size_t inizio = inizi_riga[n - 1], fine = n < inizi_riga.size() ? inizi_riga[n] : dati.size();
-  lettore_campi l(dati.substr(inizio, fine - inizio), std::string());
-  try {
-    l.leggi_testo_vista();
-    size_t numero = 0;
-    for (const campo_formato& c : formato_di(x.tipo).campi) {
-      if (c.tipo == larghezza::testo) {
-        l.leggi_testo_vista();
-      } else {
-        (void)l.leggi_numero(c.tipo);
-        if (numero++ == i) return l.colonna();
-      }
-    }
-  } catch (const guasto_lettura&) {
-  }
-  return x.colonna;
+  // A number read from a later line has no column on the record's.
+  if (i >= x.colonne.size() || x.colonne[i] == 0) return x.colonna;
+  return x.colonne[i];
 }
 
 const voce* vista::voce_prima(int32_t riga, int32_t colonna) const {

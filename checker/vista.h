@@ -1,7 +1,7 @@
-// vista: a scenario text file seen line by line, as its author wrote it: one
-// record per line, its keyword, its numbers and text, and what is missing or
-// left over. The loader reads a stream of fields and never resynchronises at
-// a line end; the check compares the two views to say where a mistake stands.
+// vista: a scenario text file's records as the compile reads them (the
+// loader's own reader, loader/voci.h, hands them out), each with its keyword,
+// its numbers and text, and what its line lacks or holds beyond it, so that
+// the check can say where a mistake stands.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +29,21 @@ struct resto_voce {
   std::string campo_in_piu_di;  // the keyword of the record whose surplus field it is
 };
 
-// One record as its line holds it. Its texts are views of the file's bytes
+// One record as the compile reads it, placed at its keyword. Its texts are views of the file's bytes
 // and its numbers a view of the vista's own array: a voce lives as long as
 // its vista and the text the vista was read from. A view holds one per
 // record, so the fields are laid out to leave no gaps.
 struct voce {
   genere_voce tipo;
-  int16_t mancanti = 0;              // fields the line lacks
+  int16_t mancanti = 0;              // fields the record lacks where its read fails
+  int16_t a_capo = 0;                // fields the compile read on from later lines
   int32_t riga = 0;
   int32_t colonna = 0;               // of the keyword field
   int32_t colonna_testo = 0;
   std::string_view parola;           // the keyword field
   std::string_view testo;            // the text field, for signs and stations
   std::span<const int32_t> numeri;   // the numbers that read, in order
+  std::span<const int32_t> colonne;  // their columns on the record's line; 0 for one on a later line
   const resto_voce* resto = nullptr; // null when the line has nothing more to say
 
   const std::string& illeggibile() const { return altro().illeggibile; }
@@ -73,8 +75,8 @@ struct vista {
   // The last record whose keyword stands before (riga, colonna): the record
   // whose fields were being read when the field there failed.
   const voce* voce_prima(int32_t riga, int32_t colonna) const;
-  // The column of number i of x, read again from its line (only a problem
-  // needs it); the keyword's column when x has no number i.
+  // The column of number i of x; the keyword's column when x has no number
+  // i, or read it from a later line.
   int32_t colonna_numero(const voce& x, size_t i) const;
 
   vista() = default;
@@ -86,6 +88,7 @@ struct vista {
   // The records' numbers, a run per record in file order: one array for the
   // file, not one per record.
   std::vector<int32_t> numeri;
+  std::vector<int32_t> colonne;  // each number's column, as numeri
   // What the few records with more to say hold.
   std::vector<std::unique_ptr<const resto_voce>> resti;
 };

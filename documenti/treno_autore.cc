@@ -2,35 +2,36 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "checker/vista.h"
 #include "documenti/interno.h"
+#include "loader/voci.h"
 #include "regole/regole.h"
 #include "platform/testo.h"
 
 namespace tracciato {
 
 treno_autore leggi_treno_autore(std::string_view treno) {
-  std::vector<problema> scarto;  // the check tells these; the documents need only the records
-  const vista v = leggi_vista(tipo_file::treno, "train file", treno, scarto);
+  // The records as the compile reads them; one whose read fails is left out.
+  const lettura_voci l = leggi_voci(tipo_file::treno, treno);
   treno_autore t;
-  for (const voce& x : v.voci) {
-    if (!x.completa()) continue;
-    switch (x.tipo) {
-      case genere_voce::massa: t.massa_frenata = x.n(0); break;
-      case genere_voce::vetture: t.vetture = x.n(0); break;
-      case genere_voce::velocita: t.limiti.emplace_back(x.n(0), x.n(1)); break;
-      case genere_voce::rallentamento: t.rallentamenti.push_back({x.n(0), x.n(1), x.n(2)}); break;
+  for (const voce_letta& v : l.voci) {
+    if (v.specie != specie_voce::record || !v.guasto.empty()) continue;
+    const auto n = [&](size_t i) { return l.campi[v.primo_campo + i].valore; };
+    switch (v.genere) {
+      case genere_voce::massa: t.massa_frenata = n(0); break;
+      case genere_voce::vetture: t.vetture = n(0); break;
+      case genere_voce::velocita: t.limiti.emplace_back(n(0), n(1)); break;
+      case genere_voce::rallentamento: t.rallentamenti.push_back({n(0), n(1), n(2)}); break;
       case genere_voce::stazione: {
         namespace c = campo_stazione;
         stazione_autore st;
-        st.posizione = x.n(c::posizione);
-        st.tipo = x.n(c::tipo);
-        st.lunghezza = x.n(c::lunghezza);
-        st.terzo_flag = x.n(c::flag3) != 0;
-        st.fermata = x.n(c::fermata);
-        const int64_t h = x.n(c::ore), m = x.n(c::minuti), s = x.n(c::secondi);
+        st.posizione = n(c::posizione);
+        st.tipo = n(c::tipo);
+        st.lunghezza = n(c::lunghezza);
+        st.terzo_flag = n(c::flag3) != 0;
+        st.fermata = n(c::fermata);
+        const int64_t h = n(c::ore), m = n(c::minuti), s = n(c::secondi);
         if (h != 0 || m != 0 || s != 0) st.ora = (h * 60 + m) * 60 + s;
-        st.nome = x.testo;
+        st.nome = l.campi[v.primo_campo + c::nome].testo(treno);
         while (!st.nome.empty() && (st.nome.back() == ' ' || st.nome.back() == '\t')) st.nome.pop_back();
         t.stazioni.push_back(std::move(st));
         break;

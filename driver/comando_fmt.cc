@@ -5,7 +5,7 @@
 
 #include "driver/comandi.h"
 #include "driver/uscita.h"
-#include "lsp/documento.h"
+#include "loader/voci.h"
 #include "platform/file.h"
 #include "platform/voci.h"
 #include "sources/impaginazione.h"
@@ -36,14 +36,13 @@ comando registra_fmt(CLI::App& app, opzioni_globali& g) {
             if (!o->uscita.empty() && stesso_file(o->uscita, o->ingresso))
               throw std::invalid_argument(o->uscita.string() + " is the input file: use --in-place to replace it");
             const std::string dati = leggi_file(o->ingresso);
-            lsp::genere_file genere = o->genere == "line"    ? lsp::genere_file::linea
-                                      : o->genere == "train" ? lsp::genere_file::treno
-                                                             : lsp::genere_di(dati, o->ingresso.filename().string());
-            if (genere == lsp::genere_file::ignoto)
+            const std::optional<tipo_file> genere = o->genere == "line"    ? tipo_file::linea
+                                                    : o->genere == "train" ? tipo_file::treno
+                                                                           : file_del_testo(dati, o->ingresso.filename().string());
+            if (!genere)
               throw std::invalid_argument(o->ingresso.string() +
                                           ": cannot tell a line file from a train file: give --kind line or --kind train");
-            const std::string fatto =
-                impagina(dati, genere == lsp::genere_file::linea ? tipo_file::linea : tipo_file::treno);
+            const std::string fatto = impagina(dati, *genere);
             // A laid-out file no command would read again is written nowhere.
             if (fatto.size() > massimo_ingresso)
               throw std::runtime_error(o->ingresso.string() + ": laid out, it would be " +

@@ -4,24 +4,11 @@
 
 #include "checker/interno.h"
 #include "documenti/documenti.h"
+#include "loader/campi.h"
 #include "platform/testo.h"
 
 namespace tracciato {
 namespace {
-
-std::vector<std::string> righe_di(const std::string& t) {
-  std::vector<std::string> r;
-  size_t i = 0;
-  while (i < t.size()) {
-    size_t j = t.find('\n', i);
-    if (j == std::string::npos) j = t.size();
-    std::string riga = t.substr(i, j - i);
-    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    r.push_back(std::move(riga));
-    i = j + 1;
-  }
-  return r;
-}
 
 std::string tolto(std::string t) {
   while (!t.empty() && (t.back() == ' ' || t.back() == '.')) t.pop_back();
@@ -29,56 +16,78 @@ std::string tolto(std::string t) {
   return a == std::string::npos ? "" : t.substr(a);
 }
 
-// The rows a document compares, with their line numbers (1-based): in the
-// card the rows with a kilometre (stations), as the kilometre-to-times
-// columns; in the order the filled table rows up to the prescriptions.
+// The rows a document compares, with their line numbers (1-based), read as
+// their cells between '|': in the card the rows with a kilometre (stations),
+// their kilometre, place and times; in the order the filled table rows up to
+// the prescriptions.
 struct riga_confronto {
   int32_t numero;
-  std::string testo;
+  std::vector<std::string> celle;
 };
 
-std::vector<riga_confronto> righe_scheda(const std::string& t) {
+// Each line of t cut at its '|': the cells before, between and after them.
+template <class F>
+std::vector<riga_confronto> righe_a_celle(std::string_view t, F&& scegli) {
   std::vector<riga_confronto> r;
-  const auto righe = righe_di(t);
-  for (size_t i = 0; i < righe.size(); ++i) {
-    const std::string& x = righe[i];
-    // "  |" speed "|" speed "|" kilometre (10) "|" place (22) "|" times (15) "|" ...
-    if (x.size() < 65 || !x.starts_with("  |") || x[14] != '|' || x[48] != '|' || x[64] != '|') continue;
-    const char c = x[15];
-    if (!(c == '-' || (c >= '0' && c <= '9'))) continue;
-    r.push_back({static_cast<int32_t>(i + 1), x.substr(15, 49)});
+  const std::vector<size_t> inizi = inizi_righe(t);
+  for (size_t i = 0; i < inizi.size(); ++i) {
+    const std::string_view x = t.substr(inizi[i], fine_della_riga(t, inizi[i]) - inizi[i]);
+    std::vector<std::string_view> c;
+    for (size_t a = 0;;) {
+      const size_t b = x.find('|', a);
+      c.push_back(x.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+      if (b == std::string_view::npos) break;
+      a = b + 1;
+    }
+    std::vector<std::string> celle;
+    if (scegli(c, celle)) r.push_back({static_cast<int32_t>(i + 1), std::move(celle)});
   }
   return r;
 }
 
-std::vector<riga_confronto> righe_ordine(const std::string& t) {
-  std::vector<riga_confronto> r;
-  const auto righe = righe_di(t);
-  for (size_t i = 0; i < righe.size(); ++i) {
-    const std::string& x = righe[i];
-    if (x.size() < 69 || !x.starts_with(" |") || x[5] != '|' || x[68] != '|') continue;
-    const std::string n = tolto(x.substr(2, 3));
-    if (n.empty() || !std::all_of(n.begin(), n.end(), [](char k) { return k >= '0' && k <= '9'; })) continue;
-    r.push_back({static_cast<int32_t>(i + 1), x.substr(0, 69)});
-  }
-  return r;
+bool larghe(const std::vector<std::string_view>& c, std::initializer_list<std::pair<size_t, size_t>> l) {
+  for (const auto& [i, n] : l)
+    if (i >= c.size() || c[i].size() != n) return false;
+  return true;
 }
 
-// "ARDOLEA 14.23 14.24" from a card row's columns, for a message.
-std::string in_parole_scheda(const std::string& c) {
-  std::string t = tolto(c.substr(0, 10)) + " " + tolto(c.substr(11, 22)) + " " + tolto(c.substr(34, 15));
-  return a_utf8(tolto(t));
+std::vector<riga_confronto> righe_scheda(std::string_view t) {
+  // "  |" speed "|" speed "|" kilometre (10) "|" place (22) "|" times (15) "|" ...
+  return righe_a_celle(t, [](const std::vector<std::string_view>& c, std::vector<std::string>& celle) {
+    if (c.size() < 7 || c[0] != "  " || !larghe(c, {{3, 10}, {4, 22}, {5, 15}})) return false;
+    if (c[1].size() + c[2].size() != 10) return false;
+    const char k = c[3][0];
+    if (!(k == '-' || (k >= '0' && k <= '9'))) return false;
+    celle = {std::string(c[3]), std::string(c[4]), std::string(c[5])};
+    return true;
+  });
 }
 
-std::string in_parole_ordine(const std::string& c) {
+std::vector<riga_confronto> righe_ordine(std::string_view t) {
+  // " |" number (3) "|" (28) "|" (12) "|" (10) "|" (9) "|" ...
+  return righe_a_celle(t, [](const std::vector<std::string_view>& c, std::vector<std::string>& celle) {
+    if (c.size() < 7 || c[0] != " " || !larghe(c, {{1, 3}, {2, 28}, {3, 12}, {4, 10}, {5, 9}})) return false;
+    const std::string n = tolto(std::string(c[1]));
+    if (n.empty() || !std::all_of(n.begin(), n.end(), [](char k) { return k >= '0' && k <= '9'; })) return false;
+    celle.assign(c.begin() + 1, c.begin() + 6);
+    return true;
+  });
+}
+
+// "ARDOLEA 14.23 14.24" from a card row's cells, for a message.
+std::string in_parole_scheda(const std::vector<std::string>& c) {
+  return a_utf8(tolto(tolto(c[0]) + " " + tolto(c[1]) + " " + tolto(c[2])));
+}
+
+std::string in_parole_ordine(const std::vector<std::string>& c) {
   std::string t;
-  for (const auto& [a, n] : {std::pair{2, 3}, {6, 28}, {35, 12}, {48, 10}, {59, 9}}) t += tolto(c.substr(a, n)) + "; ";
+  for (const std::string& x : c) t += tolto(x) + "; ";
   return a_utf8(t.substr(0, t.size() - 2));
 }
 
 void confronta(std::vector<problema>& p, const documento_trovato& d, numero_avviso n,
                const std::vector<riga_confronto>& attese, const std::vector<riga_confronto>& trovate,
-               std::string (*parole)(const std::string&)) {
+               std::string (*parole)(const std::vector<std::string>&)) {
   const auto avviso = [&](int32_t riga, std::vector<std::string> valori, int forma) {
     problema x = crea_avviso(n, std::move(valori), {forma, 0});
     x.file = d.nome;
@@ -88,12 +97,12 @@ void confronta(std::vector<problema>& p, const documento_trovato& d, numero_avvi
   };
   const size_t comuni = std::min(attese.size(), trovate.size());
   for (size_t i = 0; i < comuni; ++i)
-    if (attese[i].testo != trovate[i].testo)
-      avviso(trovate[i].numero, {std::to_string(i + 1), parole(trovate[i].testo), parole(attese[i].testo)}, 0);
+    if (attese[i].celle != trovate[i].celle)
+      avviso(trovate[i].numero, {std::to_string(i + 1), parole(trovate[i].celle), parole(attese[i].celle)}, 0);
   if (trovate.size() > comuni)
     avviso(trovate[comuni].numero, {std::to_string(trovate.size()), std::to_string(attese.size())}, 1);
   if (attese.size() > comuni)
-    avviso(0, {std::to_string(trovate.size()), std::to_string(attese.size()), parole(attese[comuni].testo)}, 2);
+    avviso(0, {std::to_string(trovate.size()), std::to_string(attese.size()), parole(attese[comuni].celle)}, 2);
 }
 
 }  // namespace

@@ -54,15 +54,50 @@ std::string citazione(std::string_view campo) {
   return q + "…\" (" + con_migliaia(campo.size()) + " characters)";
 }
 
+std::vector<size_t> inizi_righe(std::string_view d) {
+  std::vector<size_t> inizi{0};
+  // Most files end their lines with LF or CR LF: the LFs are found fast, and
+  // a CR not before an LF sends the reading to the byte-by-byte split.
+  bool cr_soli = false;
+  for (size_t i = d.find('\r'); i != std::string_view::npos && !cr_soli; i = d.find('\r', i + 1))
+    cr_soli = i + 1 >= d.size() || d[i + 1] != '\n';
+  if (!cr_soli) {
+    for (size_t i = d.find('\n'); i != std::string_view::npos; i = d.find('\n', i + 1))
+      if (i + 1 < d.size()) inizi.push_back(i + 1);
+    return inizi;
+  }
+  for (size_t i = 0; i < d.size(); ++i)
+    if (const size_t n = fine_riga_a(d, i); n > 0) {
+      i += n;
+      if (i < d.size()) inizi.push_back(i);
+      --i;
+    }
+  return inizi;
+}
+
 bool lettore_campi::a_fine_riga() const {
   return pos_ < dati_.size() && (dati_[pos_] == '\r' || dati_[pos_] == '\n');
 }
 
 void lettore_campi::consuma_fine_riga() {
-  if (dati_[pos_] == '\r' && pos_ + 1 < dati_.size() && dati_[pos_ + 1] == '\n') ++pos_;
-  ++pos_;
+  pos_ += fine_riga_a(dati_, pos_);
   ++riga_;
   inizio_riga_ = pos_;
+  chiuso_a_capo_ = true;
+}
+
+void lettore_campi::riprendi_dalla_riga_dopo(size_t da, int32_t riga) {
+  pos_ = fine_della_riga(dati_, da);
+  riga_ = riga;
+  if (pos_ < dati_.size()) consuma_fine_riga();
+}
+
+void lettore_campi::chiudi_campo() {
+  if (pos_ >= dati_.size()) return;
+  if (dati_[pos_] == ',')
+    ++pos_;
+  else if (a_fine_riga())
+    consuma_fine_riga();
 }
 
 void lettore_campi::inizia_campo() {
@@ -71,6 +106,8 @@ void lettore_campi::inizia_campo() {
   while (pos_ < dati_.size() && bianco(dati_[pos_])) ++pos_;
   riga_campo_ = riga_;
   colonna_campo_ = static_cast<int32_t>(pos_ - inizio_riga_ + 1);
+  inizio_campo_ = fine_campo_ = pos_;
+  chiuso_a_capo_ = false;
 }
 
 std::string lettore_campi::leggi_testo() { return std::string(leggi_testo_vista()); }
@@ -81,12 +118,8 @@ std::string_view lettore_campi::leggi_testo_vista() {
   while (pos_ < dati_.size() && dati_[pos_] != ',' && !a_fine_riga()) ++pos_;
   size_t fine = pos_;
   while (fine > inizio && bianco(dati_[fine - 1])) --fine;
-  if (pos_ < dati_.size()) {
-    if (dati_[pos_] == ',')
-      ++pos_;
-    else
-      consuma_fine_riga();
-  }
+  fine_campo_ = fine;
+  chiudi_campo();
   return dati_.substr(inizio, fine - inizio);
 }
 
@@ -111,12 +144,14 @@ int64_t lettore_campi::leggi_intero(int64_t minimo, int64_t massimo) {
     while (fine < dati_.size() && dati_[fine] != ',' && dati_[fine] != '\r' && dati_[fine] != '\n')
       ++fine;
     while (fine > inizio && bianco(dati_[fine - 1])) --fine;
+    fine_campo_ = fine;
     fallisci("expected a number, found " + citazione(dati_.substr(inizio, fine - inizio)));
   };
   if (pos_ == cifre && pos_ != inizio) non_numero();  // a sign without digits
 
   // The number ends at a blank, a comma or a line end; blanks may stand before the comma.
   const size_t dopo = pos_;
+  fine_campo_ = dopo;
   while (pos_ < dati_.size() && bianco(dati_[pos_])) ++pos_;
   if (pos_ < dati_.size()) {
     if (dati_[pos_] == ',') {
@@ -156,14 +191,10 @@ lettore_campi::campo_grezzo lettore_campi::leggi_grezzo(larghezza l) {
   const size_t inizio = pos_;
   while (pos_ < dati_.size() && !bianco(dati_[pos_]) && dati_[pos_] != ',' && !a_fine_riga()) ++pos_;
   const size_t fine = pos_;
+  fine_campo_ = fine;
   // As after a number: blanks, then the comma or the line end that ends it.
   while (pos_ < dati_.size() && bianco(dati_[pos_])) ++pos_;
-  if (pos_ < dati_.size()) {
-    if (dati_[pos_] == ',')
-      ++pos_;
-    else if (a_fine_riga())
-      consuma_fine_riga();
-  }
+  chiudi_campo();
   return {inizio, fine, dati_.substr(inizio, fine - inizio)};
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "loader/formato_testo.h"
 
@@ -42,6 +43,21 @@ class guasto_lettura : public std::runtime_error {
 //   "7777777777…" (5,000,000 characters)
 //   "a\x00b"
 std::string citazione(std::string_view campo);
+
+// Line ends, split here alone: CR LF, LF or a lone CR.
+// How many bytes the line end at d[i] takes: 0 when d[i] ends no line.
+inline size_t fine_riga_a(std::string_view d, size_t i) {
+  if (i >= d.size() || (d[i] != '\r' && d[i] != '\n')) return 0;
+  return d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n' ? 2 : 1;
+}
+// Where the line that holds d[i] ends: its first CR or LF from i, else d's end.
+inline size_t fine_della_riga(std::string_view d, size_t i) {
+  while (i < d.size() && d[i] != '\r' && d[i] != '\n') ++i;
+  return i;
+}
+// The offset of each line's first byte; a final line end opens no further
+// line, and an empty text has one empty line.
+std::vector<size_t> inizi_righe(std::string_view d);
 
 class lettore_campi {
  public:
@@ -87,6 +103,17 @@ class lettore_campi {
   int32_t riga() const { return riga_campo_; }
   int32_t colonna() const { return colonna_campo_; }
   const std::string& nome() const { return nome_; }
+  // The last field read: its bytes [inizio, fine) (a text without its
+  // trailing blanks, a number without the blanks after it), and whether a
+  // line end closed it.
+  size_t inizio() const { return inizio_campo_; }
+  size_t fine() const { return fine_campo_; }
+  bool chiuso_da_fine_riga() const { return chiuso_a_capo_; }
+  // The offset of the next byte to read.
+  size_t posizione() const { return pos_; }
+  // After a failure: reading goes on from the line after the one that
+  // holds byte da, line riga.
+  void riprendi_dalla_riga_dopo(size_t da, int32_t riga);
 
   [[noreturn]] void fallisci(const std::string& motivo) const {
     throw guasto_lettura(nome_, riga_campo_, colonna_campo_, motivo);
@@ -97,6 +124,8 @@ class lettore_campi {
   void inizia_campo();  // skips blanks, fails at the end of the file
   bool a_fine_riga() const;
   void consuma_fine_riga();
+  // Past the field's delimiter: the comma, or the line end.
+  void chiudi_campo();
 
   std::string_view dati_;
   std::string nome_;
@@ -105,6 +134,9 @@ class lettore_campi {
   int32_t riga_ = 1;        // line of pos_
   int32_t riga_campo_ = 1;
   int32_t colonna_campo_ = 1;
+  size_t inizio_campo_ = 0;
+  size_t fine_campo_ = 0;
+  bool chiuso_a_capo_ = false;
 };
 
 // campi_voce: the fields of one record, read in order at the widths its

@@ -7,6 +7,7 @@
 
 #include "loader/campi.h"
 #include "loader/luogo.h"
+#include "loader/voci.h"
 #include "model/scenario.h"
 
 namespace tracciato {
@@ -22,10 +23,9 @@ class lettura_linea {
   bool esegui();
 
  private:
-  bool sezione_generale();        // false: the load ends
-  void voci_generali(const std::string& campo);  // the general records' tests, in their order
+  bool sezione_generale(lettore_voci& voci);  // false: the load ends
   void voce_generale(genere_voce g, const std::string& campo);
-  esito_record record_successivo();  // one keyword field of the later records
+  esito_record record_successivo(lettore_voci& voci);  // one keyword field of the later records
   esito_record voce_successiva(genere_voce g, const std::string& campo);
   esito_record pendenza(int32_t c, int32_t g);
   esito_record curva(const std::string& campo, int32_t inizio, int32_t lunghezza);
@@ -40,8 +40,6 @@ class lettura_linea {
   // A later record, or the end, with no route length read is a read failure.
   void richiedi_griglia() const;
   int32_t ultima() const { return ultima_cella(s_); }
-  // Reads the next field into campo_.
-  void leggi_campo() { campo_ = lettore_.leggi_testo(); }
   // After a placement helper: a fault it recorded ends the load at posizione.
   esito_record dopo_aiuto(size_t guasti_prima, int32_t posizione);
 

@@ -17,7 +17,6 @@ namespace tracciato {
 
 namespace {
 constexpr int32_t lunghezza_massima = 1000000;
-constexpr int dash_generali = 10;  // dash fields dropped in a row in the general section
 }  // namespace
 
 bool carica_linea(scenario& s, const testo_sorgente& linea, int32_t& posto_cartello) {
@@ -27,17 +26,23 @@ bool carica_linea(scenario& s, const testo_sorgente& linea, int32_t& posto_carte
 
 bool lettura_linea::esegui() {
   // Everything before the field that holds "[generale]" is passed over; a
-  // file that ends first is not a line file.
-  for (bool trovato = false; !trovato;) {
-    if (!lettore_.fine_file()) leggi_campo();
-    if (lettore_.fine_file()) {
+  // file that ends first, or ends with that field, is not read.
+  lettore_voci voci(lettore_, tipo_file::linea, s_.scrivi_linea != 0);
+  switch (voci.cerca_generale()) {
+    case lettore_voci::esito_generale::manca: {
       registra_errore(s_, e_manca_generale).file = lettore_.nome();
       return false;
     }
-    trovato = contiene_senza_caso(campo_, "[generale]");
+    case lettore_voci::esito_generale::ultimo: {
+      guasto& g = registra_errore(s_, e_manca_generale);
+      g.file = lettore_.nome();
+      g.dettaglio = "\"[generale]\" is its last field: the file ends before the route length";
+      return false;
+    }
+    case lettore_voci::esito_generale::trovato: break;
   }
 
-  if (!sezione_generale()) return false;
+  if (!sezione_generale(voci)) return false;
 
   progressive_ordina(s_);
   s_.numero_montagne = 0;
@@ -47,7 +52,7 @@ bool lettura_linea::esegui() {
   if (s_.scrivi_linea != 0 && lunghezza_letta_) s_.planimetria.imposta_origine();
 
   for (;;) {
-    const esito_record e = record_successivo();
+    const esito_record e = record_successivo(voci);
     if (e == esito_record::fermo) return false;
     if (e != esito_record::avanti) break;  // end of file, or a record beyond the grid (15)
   }
@@ -55,27 +60,18 @@ bool lettura_linea::esegui() {
   return true;
 }
 
-bool lettura_linea::sezione_generale() {
+bool lettura_linea::sezione_generale(lettore_voci& voci) {
+  lettore_voci::parola p;
   for (;;) {
-    if (lettore_.fine_file()) return true;
-    leggi_campo();
-    // The last field of the file is never a record.
-    if (lettore_.fine_file()) return true;
-    // Separator fields; a read past the end here is a read failure.
-    for (int i = 0; i < dash_generali && contiene(campo_, "-"); ++i) leggi_campo();
-    const std::string campo = campo_;
+    if (!voci.prossima(p)) return true;
+    const std::string campo(p.testo);
     record_ = luogo_di(lettore_, campo);
-    voci_generali(campo);
-    if (fermo_) return false;
+    for (const genere_voce g : p.tipi) {
+      voce_generale(g, campo);
+      if (fermo_) return false;
+    }
     // A header ends the section, unless it is part of a separator line.
-    if (contiene(campo, "[") && contiene(campo, "]") && campo.front() != '-') return true;
-  }
-}
-
-void lettura_linea::voci_generali(const std::string& campo) {
-  for (const genere_voce g : riconosci_voci(tipo_file::linea, true, campo)) {
-    voce_generale(g, campo);
-    if (fermo_) return;
+    if (p.chiude_generale) return true;
   }
 }
 

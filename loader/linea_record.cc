@@ -14,29 +14,18 @@
 namespace tracciato {
 
 namespace {
-constexpr int dash_successivi = 2;  // dash fields dropped in a row among the later records
 constexpr int32_t pendenza_minima = -100;
 constexpr int32_t pendenza_massima = 155;  // pendenza_cella holds the gradient + 100 in a byte
 }  // namespace
 
-esito_record lettura_linea::record_successivo() {
-  if (lettore_.fine_file()) return esito_record::fine_file;
-  leggi_campo();
-  // The last field of the file is never a record.
-  if (lettore_.fine_file()) return esito_record::fine_file;
-  for (int i = 0; i < dash_successivi && contiene(campo_, "-"); ++i) {
-    leggi_campo();
-    if (lettore_.fine_file()) return esito_record::fine_file;
-  }
+esito_record lettura_linea::record_successivo(lettore_voci& voci) {
+  lettore_voci::parola p;
+  if (!voci.prossima(p)) return esito_record::fine_file;
   // Every test is made on the keyword field, each independently of the others.
-  const std::string campo = campo_;
+  const std::string campo(p.testo);
   record_ = luogo_di(lettore_, campo);
-  for (const genere_voce g : riconosci_voci(tipo_file::linea, false, campo)) {
-    // Curves only count while the plan is drawn; otherwise their numbers are
-    // later read as keyword fields that match nothing.
-    if (g == genere_voce::curva && s_.scrivi_linea == 0) continue;
+  for (const genere_voce g : p.tipi)
     if (const esito_record e = voce_successiva(g, campo); e != esito_record::avanti) return e;
-  }
   return esito_record::avanti;
 }
 

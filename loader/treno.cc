@@ -23,30 +23,16 @@ void carica_treno(scenario& s, const testo_sorgente& treno, int32_t posto_cartel
 void lettore_treno::leggi() {
   // Everything before the first field holding "[generale]" is ignored; a file
   // without it yields no records and no fault, but the end steps still run.
-  bool trovato = false;
-  while (!trovato && !campi_.fine_file())
-    trovato = contiene_senza_caso(campi_.leggi_testo(), "[generale]");
-
-  while (trovato) {
-    // The last field of the file is never a keyword field.
-    if (campi_.fine_file()) break;
-    campo_ = campi_.leggi_testo();
-    if (campi_.fine_file()) break;
-    // A field with a hyphen is passed over, and so is the next one if it has
-    // one too; the third is the keyword field whatever it holds.
-    bool fine = false;
-    for (int volta = 0; volta < 2 && contiene(campo_, "-"); ++volta) {
-      campo_ = campi_.leggi_testo();
-      if (campi_.fine_file()) {
-        fine = true;
-        break;
-      }
+  lettore_voci voci(campi_, tipo_file::treno);
+  if (voci.cerca_generale() != lettore_voci::esito_generale::manca) {
+    lettore_voci::parola p;
+    while (voci.prossima(p)) {
+      campo_ = p.testo;
+      record_ = luogo_di(campi_, campo_);
+      const esito_record e = leggi_record(p.tipi);
+      if (e == esito_record::fermo) return;
+      if (e == esito_record::fine_lettura) break;
     }
-    if (fine) break;
-    record_ = luogo_di(campi_, campo_);
-    const esito_record e = leggi_record(campo_);
-    if (e == esito_record::fermo) return;
-    if (e == esito_record::fine_lettura) break;
   }
   passi_finali();
 }
@@ -54,8 +40,8 @@ void lettore_treno::leggi() {
 // The keyword tests, in their order. Every test that matches runs its
 // handler, so one field may start several records ("velocita aderenza" reads
 // a speed limit and then an adhesion record).
-esito_record lettore_treno::leggi_record(const std::string& campo) {
-  for (const genere_voce g : riconosci_voci(tipo_file::treno, false, campo)) {
+esito_record lettore_treno::leggi_record(const riconosciuti& tipi) {
+  for (const genere_voce g : tipi) {
     campi_voce f(campi_, g);
     if (const esito_record e = voce(g, f); e != esito_record::avanti) return e;
   }

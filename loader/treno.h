@@ -11,6 +11,7 @@
 
 #include "loader/campi.h"
 #include "loader/luogo.h"
+#include "loader/voci.h"
 #include "model/scenario.h"
 
 namespace tracciato {
@@ -49,7 +50,7 @@ class lettore_treno {
   // After memo_segnale or memo_rallentamento: any positive codice_errore
   // (also a 15 left by the line half) ends the load at this record.
   esito_record dopo_aiuto(size_t guasti_prima, int32_t posizione);
-  esito_record leggi_record(const std::string& campo);
+  esito_record leggi_record(const riconosciuti& tipi);
   esito_record voce(genere_voce g, campi_voce& f);
   void passi_finali();
 

@@ -3,12 +3,10 @@
 #include "regole/luogo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "lsp/documento.h"
-#include "checker/vista.h"
 #include "loader/posa.h"
 #include "regole/luogo.h"
 #include "model/numeri.h"
@@ -20,17 +18,6 @@ namespace tracciato::lsp {
 namespace {
 
 using nlohmann::json;
-
-// A number field's value as the reader takes it: empty is 0, a leading "+" is
-// allowed; nullopt for anything that does not read.
-std::optional<int64_t> numero_di(std::string_view t) {
-  if (t.empty()) return 0;
-  if (t.front() == '+') t.remove_prefix(1);
-  int64_t v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-  return v;
-}
 
 json posizione_lsp(int64_t riga, int64_t colonna) {
   return {{"line", riga}, {"character", colonna}};
@@ -66,22 +53,47 @@ std::string orario(int64_t h, int64_t m, int64_t s) {
 
 namespace cs = campo_stazione;
 
+// Field k's value as the reader took it; nullopt for a text, a field that
+// does not read, or one the record lacks.
+std::optional<int64_t> valore(const record_letto& r, size_t k) {
+  if (k >= r.campi.size() || r.campi[k].illeggibile || r.schema->campi[k].tipo == larghezza::testo)
+    return std::nullopt;
+  return r.campi[k].valore;
+}
+
+std::string_view testo_di(const record_letto& r, size_t k) {
+  return k < r.campi.size() ? r.campi[k].testo(r.dati) : std::string_view();
+}
+
 // The cell a station marks: the cell before the end of its extent (kinds below 25).
-std::optional<int64_t> cella_della_stazione(const riga_record& rr) {
-  if (rr.campi.size() <= cs::flag3) return std::nullopt;
-  const auto p = numero_di(rr.campi[cs::posizione].testo), tipo = numero_di(rr.campi[cs::tipo].testo);
-  const auto l = numero_di(rr.campi[cs::lunghezza].testo), f3 = numero_di(rr.campi[cs::flag3].testo);
+std::optional<int64_t> cella_della_stazione(const record_letto& r) {
+  const auto p = valore(r, cs::posizione), tipo = valore(r, cs::tipo);
+  const auto l = valore(r, cs::lunghezza), f3 = valore(r, cs::flag3);
   if (!p || !tipo || !l || !f3 || !con_cella_stazione(*tipo)) return std::nullopt;
   return cella_stazione_record(*tipo, *p, *l, *f3 != 0);
 }
 
+tipo_file file_di(std::string_view dati, genere_file genere) {
+  if (genere == genere_file::linea) return tipo_file::linea;
+  if (genere == genere_file::treno) return tipo_file::treno;
+  return file_dai_record(dati).value_or(tipo_file::treno);
+}
+
+record_letto record_di(const lettura_voci& l, const voce_letta& v, std::string_view dati) {
+  return {&formato_di(v.genere), dati, std::span<const campo_letto>(l.campi).subspan(v.primo_campo, v.n_campi)};
+}
+
 }  // namespace
 
-std::string testo_hover_campo(const riga_record& rr, size_t k, std::string_view dati_linea) {
+lettura_voci leggi_documento(std::string_view dati, genere_file genere) {
+  return leggi_voci(file_di(dati, genere), dati);
+}
+
+std::string testo_hover_campo(const record_letto& rr, size_t k, std::string_view dati_linea) {
   const campo_formato& c = rr.schema->campi[k];
   std::string s = "field " + std::to_string(k + 1) + " of `" + std::string(rr.schema->parola) +
                   "`: " + std::string(c.nome);
-  const auto v = c.uso == uso_campo::testo ? std::nullopt : numero_di(rr.campi[k].testo);
+  const auto v = valore(rr, k);
   if (v) {
     if (c.uso == uso_campo::posizione) {
       // Named as every tool names a place; the cell is the item's, placed by its first field.
@@ -96,10 +108,10 @@ std::string testo_hover_campo(const riga_record& rr, size_t k, std::string_view 
   }
   s += "\n\n" + std::string(c.significato);
   if (!c.intervallo.empty()) s += "; range: " + std::string(c.intervallo);
-  if (rr.schema->genere == genere_voce::stazione && c.uso == uso_campo::testo && rr.campi.size() > cs::secondi) {
-    const auto h = numero_di(rr.campi[cs::ore].testo), m = numero_di(rr.campi[cs::minuti].testo),
-               sec = numero_di(rr.campi[cs::secondi].testo), fermata = numero_di(rr.campi[cs::fermata].testo);
-    s = "station **" + in_utf8(rr.campi[k].testo) + "**: ";
+  if (rr.schema->genere == genere_voce::stazione && c.uso == uso_campo::testo) {
+    const auto h = valore(rr, cs::ore), m = valore(rr, cs::minuti), sec = valore(rr, cs::secondi),
+               fermata = valore(rr, cs::fermata);
+    s = "station **" + in_utf8(testo_di(rr, k)) + "**: ";
     if (h && m && sec && (*h || *m || *sec))
       s += orario(*h, *m, *sec);
     else
@@ -145,19 +157,19 @@ std::string chilometro(std::string_view dati_linea, int64_t p) {
 scenario chilometrico(std::string_view dati_linea) {
   // The references as the loader leaves them: read into their slots, then
   // ordered, a flagged one 100 m on.
-  std::vector<problema> scartati;
-  const vista v = leggi_vista(tipo_file::linea, "", dati_linea, scartati);
+  const lettura_voci l = leggi_voci(tipo_file::linea, dati_linea);
   scenario s;
-  for (const voce& x : v.voci) {
-    const int posto = x.tipo == genere_voce::progressiva_tre   ? posto_progressiva_tre
-                      : x.tipo == genere_voce::progressiva_due ? posto_progressiva_due
-                      : x.tipo == genere_voce::progressiva_uno ? posto_progressiva_uno
-                                                               : 0;
-    if (posto == 0 || !x.completa()) continue;
+  for (const voce_letta& x : l.voci) {
+    if (x.specie != specie_voce::record || !x.guasto.empty()) continue;
+    const int posto = x.genere == genere_voce::progressiva_tre   ? posto_progressiva_tre
+                      : x.genere == genere_voce::progressiva_due ? posto_progressiva_due
+                      : x.genere == genere_voce::progressiva_uno ? posto_progressiva_uno
+                                                                 : 0;
+    if (posto == 0) continue;
     voce_tabella& t = s.tabella[static_cast<size_t>(posto)];
-    t.valore1 = x.n(0);
-    t.valore2 = x.n(1);
-    t.valore3 = x.n(2);
+    t.valore1 = l.campi[x.primo_campo].valore;
+    t.valore2 = l.campi[x.primo_campo + 1].valore;
+    t.valore3 = l.campi[x.primo_campo + 2].valore;
   }
   progressive_ordina(s);
   return s;
@@ -165,19 +177,26 @@ scenario chilometrico(std::string_view dati_linea) {
 
 json hover(std::string_view dati, genere_file genere, std::string_view dati_linea, int64_t riga,
            int64_t colonna) {
-  const auto righe = righe_di(dati);
-  if (riga < 0 || riga >= static_cast<int64_t>(righe.size()) || colonna < 0) return nullptr;
-  const riga_record rr = analizza_riga(genere, righe[riga]);
-  if (!rr.schema) return nullptr;
-  const auto col = static_cast<size_t>(colonna);
-  auto dentro = [col](const campo_riga& c) { return col >= c.inizio && col <= c.fine; };
-  if (dentro(rr.parola))
-    return {{"contents", markdown(descrizione_record(*rr.schema))},
-            {"range", intervallo_lsp(riga, rr.parola.inizio, rr.parola.fine)}};
-  for (size_t k = 0; k < rr.campi.size(); ++k)
-    if (dentro(rr.campi[k]))
-      return {{"contents", markdown(testo_hover_campo(rr, k, dati_linea))},
-              {"range", intervallo_lsp(riga, rr.campi[k].inizio, rr.campi[k].fine)}};
+  const auto inizi = inizi_righe(dati);
+  if (riga < 0 || riga >= static_cast<int64_t>(inizi.size()) || colonna < 0) return nullptr;
+  const size_t inizio = inizi[static_cast<size_t>(riga)];
+  const size_t qui = inizio + std::min(static_cast<size_t>(colonna), fine_della_riga(dati, inizio) - inizio);
+  // Whether the cursor is on the field (or just past it), and the field's range.
+  const auto dentro = [&](const campo_letto& c) { return c.riga == riga + 1 && qui >= c.inizio && qui <= c.fine; };
+  const auto intervallo = [](const campo_letto& c) {
+    const size_t da = static_cast<size_t>(c.colonna - 1);
+    return intervallo_lsp(c.riga - 1, da, da + (c.fine - c.inizio));
+  };
+  const lettura_voci l = leggi_documento(dati, genere);
+  for (const voce_letta& v : l.voci) {
+    if (v.specie != specie_voce::record) continue;
+    const record_letto r = record_di(l, v, dati);
+    if (dentro(v.parola))
+      return {{"contents", markdown(descrizione_record(*r.schema))}, {"range", intervallo(v.parola)}};
+    for (size_t k = 0; k < r.campi.size(); ++k)
+      if (dentro(r.campi[k]))
+        return {{"contents", markdown(testo_hover_campo(r, k, dati_linea))}, {"range", intervallo(r.campi[k])}};
+  }
   return nullptr;
 }
 
@@ -268,6 +287,13 @@ json completamento(std::string_view dati, genere_file genere, int64_t riga, int6
 json simboli(std::string_view dati, genere_file genere) {
   json sezioni = json::array();
   const auto righe = righe_di(dati);
+  // The stations as the reader reads them, by their keyword's line.
+  const lettura_voci l = leggi_documento(dati, genere);
+  std::vector<const voce_letta*> stazioni(righe.size() + 1, nullptr);
+  for (const voce_letta& v : l.voci)
+    if (v.specie == specie_voce::record && v.genere == genere_voce::stazione && v.n_campi > cs::nome &&
+        !l.campi[v.primo_campo + cs::nome].illeggibile && stazioni[static_cast<size_t>(v.parola.riga - 1)] == nullptr)
+      stazioni[static_cast<size_t>(v.parola.riga - 1)] = &v;
   auto chiudi = [&](int64_t ultima) {
     if (sezioni.empty()) return;
     json& s = sezioni.back();
@@ -288,21 +314,20 @@ json simboli(std::string_view dati, genere_file genere) {
                          {"children", json::array()}});
       continue;
     }
-    const riga_record rr = analizza_riga(genere, righe[i]);
-    if (!rr.schema || rr.schema->genere != genere_voce::stazione || rr.campi.size() <= cs::nome ||
-        sezioni.empty())
-      continue;
-    std::string dettaglio = std::string(rr.campi[cs::posizione].testo) + " m";
-    const auto h = numero_di(rr.campi[cs::ore].testo), m = numero_di(rr.campi[cs::minuti].testo),
-               s = numero_di(rr.campi[cs::secondi].testo);
+    if (stazioni[i] == nullptr || sezioni.empty()) continue;
+    const record_letto rr = record_di(l, *stazioni[i], dati);
+    std::string dettaglio = std::string(testo_di(rr, cs::posizione)) + " m";
+    const auto h = valore(rr, cs::ore), m = valore(rr, cs::minuti), s = valore(rr, cs::secondi);
     if (h && m && s && (*h || *m || *s)) dettaglio += ", " + orario(*h, *m, *s);
+    const campo_letto& nome = rr.campi[cs::nome];
+    const std::string_view testo = nome.testo(dati);
+    const size_t da = static_cast<size_t>(nome.colonna - 1);
     sezioni.back()["children"].push_back(
-        {{"name",
-          rr.campi[cs::nome].testo.empty() ? "(no name)" : in_utf8(rr.campi[cs::nome].testo)},  // never empty
+        {{"name", testo.empty() ? "(no name)" : in_utf8(testo)},  // never empty
          {"detail", dettaglio},
          {"kind", 24},  // Event: a point of the timetable
          {"range", intervallo_lsp(riga, 0, righe[i].size())},
-         {"selectionRange", intervallo_lsp(riga, rr.campi[cs::nome].inizio, rr.campi[cs::nome].fine)}});
+         {"selectionRange", intervallo_lsp(nome.riga - 1, da, da + testo.size())}});
   }
   chiudi(static_cast<int64_t>(righe.size()) - 1);
   return sezioni;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 
+#include "loader/voci.h"
 #include "model/scenario.h"
 
 #include "lsp/documento.h"
@@ -44,8 +46,20 @@ std::string chilometro(std::string_view dati_linea, int64_t p);
 // loader leaves them: enough to name a place with testo_luogo.
 scenario chilometrico(std::string_view dati_linea);
 
-// The hover text of field k of a record line, with the line file's text for
-// the chainage.
-std::string testo_hover_campo(const riga_record& rr, size_t k, std::string_view dati_linea);
+// One record as the loader's reader read it (loader/voci.h): its kind and
+// fields, in the text dati.
+struct record_letto {
+  const record_formato* schema = nullptr;
+  std::string_view dati;
+  std::span<const campo_letto> campi;
+};
+
+// The records of a document as the loader's reader reads it; the file's kind
+// from the records when genere is not known.
+lettura_voci leggi_documento(std::string_view dati, genere_file genere);
+
+// The hover text of field k of a record, with the line file's text for the
+// chainage.
+std::string testo_hover_campo(const record_letto& r, size_t k, std::string_view dati_linea);
 
 }  // namespace tracciato::lsp

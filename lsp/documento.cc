@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "loader/campi.h"
+#include "loader/voci.h"
 #include "platform/percorso.h"
 #include "platform/testo.h"
 #include "platform/uri.h"
@@ -54,37 +55,16 @@ std::string come_utf8(std::string_view t) {
 
 std::vector<std::string_view> righe_di(std::string_view t) {
   std::vector<std::string_view> righe;
-  size_t inizio = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] != '\r' && t[i] != '\n') continue;
-    righe.push_back(t.substr(inizio, i - inizio));
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    inizio = i + 1;
-  }
-  if (inizio < t.size() || righe.empty()) righe.push_back(t.substr(inizio));
+  for (const size_t i : inizi_righe(t)) righe.push_back(t.substr(i, fine_della_riga(t, i) - i));
   return righe;
 }
 
 std::optional<std::filesystem::path> percorso_di(std::string_view uri) { return percorso_da_uri(uri); }
 
 genere_file genere_di(std::string_view dati, std::string_view nome_file) {
-  const size_t dove = in_minuscolo(dati).find("[generale]");
-  if (dove != std::string::npos) {
-    std::string_view resto = dati.substr(dove + 10);
-    while (!resto.empty()) {
-      const size_t fine = resto.find_first_of(",\r\n");
-      const std::string_view campo = resto.substr(0, fine);
-      const record_formato* l = riconosci(genere_file::linea, campo);
-      const record_formato* t = riconosci(genere_file::treno, campo);
-      if (l && !t) return genere_file::linea;
-      if (t && !l) return genere_file::treno;
-      if (fine == std::string_view::npos) break;
-      resto.remove_prefix(fine + 1);
-    }
-  }
-  if (finisce_con_nome(nome_file, "_linea.txt")) return genere_file::linea;
-  if (finisce_con_nome(nome_file, "-.txt")) return genere_file::treno;
-  return genere_file::ignoto;
+  const std::optional<tipo_file> f = file_del_testo(dati, nome_file);
+  if (!f) return genere_file::ignoto;
+  return *f == tipo_file::linea ? genere_file::linea : genere_file::treno;
 }
 
 file_cartella elenca_cartella(const std::filesystem::path& cartella) {
@@ -135,24 +115,6 @@ std::optional<std::filesystem::path> cerca_compagno(const std::filesystem::path&
     }
   }
   return unico(altri.begin(), altri.end());
-}
-
-riga_record analizza_riga(genere_file genere, std::string_view r) {
-  // The line is split by the loader's own field reader.
-  riga_record rr;
-  lettore_campi l(r, "");
-  if (l.fine_file()) return rr;
-  const auto campo = [](const lettore_campi::campo_grezzo& c) { return campo_riga{c.inizio, c.fine, c.testo}; };
-  rr.parola = campo(l.leggi_grezzo(larghezza::testo));
-  // A keyword field with a hyphen is passed over by the reader.
-  if (rr.parola.testo.find('-') != std::string_view::npos) return rr;
-  rr.schema = riconosci(genere, rr.parola.testo);
-  if (!rr.schema) return rr;
-  for (const campo_formato& c : rr.schema->campi) {
-    if (l.fine_file()) break;
-    rr.campi.push_back(campo(l.leggi_grezzo(c.tipo)));
-  }
-  return rr;
 }
 
 std::optional<std::string_view> intestazione(std::string_view r) {

@@ -60,23 +60,6 @@ file_cartella elenca_cartella(const std::filesystem::path& cartella);
 std::optional<std::filesystem::path> cerca_compagno(const std::filesystem::path& percorso,
                                                     genere_file genere, const file_cartella& elenco);
 
-// One field of a line: its bytes and its columns [inizio, fine).
-struct campo_riga {
-  std::size_t inizio = 0;
-  std::size_t fine = 0;
-  std::string_view testo;
-};
-
-// A line read as one record: the keyword field and the fields after it on the
-// same line, split as the reader splits them (a number ends at a blank too).
-struct riga_record {
-  const record_formato* schema = nullptr;  // nullptr: the line starts no record
-  campo_riga parola;
-  std::vector<campo_riga> campi;
-};
-
-riga_record analizza_riga(genere_file genere, std::string_view riga);
-
 // Whether the line is a section header such as "[stazioni]"; its name without brackets.
 std::optional<std::string_view> intestazione(std::string_view riga);
 

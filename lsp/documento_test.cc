@@ -71,28 +71,7 @@ TEST(Documento, PartnerByTheBuiltInNamingElseTheOnlyOne) {
   EXPECT_EQ(cerca_compagno(u / "mia_linea.txt", linea), u / "servizio-.txt");
 }
 
-TEST(Documento, ARecordLineSplitsAsTheReaderSplitsIt) {
-  const riga_record o = analizza_riga(genere_file::treno, "orologio,    13   59  45 ");
-  ASSERT_NE(o.schema, nullptr);
-  EXPECT_EQ(o.schema->parola, "orologio");
-  ASSERT_EQ(o.campi.size(), 3u);
-  EXPECT_EQ(o.campi[1].testo, "59");
-  EXPECT_EQ(o.campi[1].inizio, 18u);
-
-  const riga_record b = analizza_riga(genere_file::linea, "indicatori_vmax,  9000,  70,,  0 ,X");
-  ASSERT_EQ(b.campi.size(), 5u);
-  EXPECT_EQ(b.campi[2].testo, "");  // an empty field between two commas
-  EXPECT_EQ(b.campi[3].testo, "0");
-  EXPECT_EQ(b.campi[4].testo, "X");
-
-  const riga_record s = analizza_riga(
-      genere_file::treno, "stazione, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15, NOVALE-ARDOLEA  ");
-  ASSERT_EQ(s.campi.size(), 17u);
-  EXPECT_EQ(s.campi[16].testo, "NOVALE-ARDOLEA");
-
-  EXPECT_EQ(analizza_riga(genere_file::treno, "--- segnale ---, 1").schema,
-            nullptr);  // dash fields are passed over
-  EXPECT_EQ(analizza_riga(genere_file::linea, "[pendenze]").schema, nullptr);
+TEST(Documento, HeaderLines) {
   EXPECT_EQ(intestazione("  [stazioni] "), "stazioni");
   EXPECT_EQ(intestazione("segnale, 1"), std::nullopt);
 }

@@ -486,10 +486,13 @@ TEST(Chilometro, TheHoverAgreesWithTheLoader) {
   EXPECT_EQ(chilometro("[generale]\r\n", 100), "");
 
   int32_t posto = 1;
-  for (const std::string_view r : righe_di(treno)) {
-    const riga_record rr = analizza_riga(genere_file::treno, r);
-    if (rr.schema == nullptr || rr.schema->genere != genere_voce::stazione) continue;
+  const lettura_voci l = leggi_documento(treno, genere_file::treno);
+  for (const voce_letta& x : l.voci) {
+    if (x.specie != specie_voce::record || x.genere != genere_voce::stazione) continue;
+    const std::string_view r = righe_di(treno)[static_cast<size_t>(x.parola.riga - 1)];
     const voce_tabella& v = s.tabella[static_cast<size_t>(posto++)];
+    const record_letto rr{&formato_di(x.genere), treno,
+                          std::span<const campo_letto>(l.campi).subspan(x.primo_campo, x.n_campi)};
     const std::string testo = testo_hover_campo(rr, 0, linea);
     if (v.tipo_record >= 25) {
       EXPECT_EQ(testo.find("station cell"), std::string::npos) << r;

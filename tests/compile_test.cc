@@ -194,7 +194,7 @@ TEST(Compile, NoGridNoBinaryFile) {
   const auto j = nlohmann::json::parse(e.uscita);
   EXPECT_EQ(j["codice_errore"], 102);
   EXPECT_EQ(j["message"], (fixtures / "linea_senza_generale.txt").string() +
-                              ": error: fault 102: the line file has no [generale] section");
+                              ": error: fault 102: the line file has no [generale] section, or nothing after it");
   EXPECT_TRUE(j["files_written"].empty());
   EXPECT_NE(e.errori.find("no binary file was written"), std::string::npos);
   EXPECT_TRUE(c.dir.elenco().empty());

@@ -12,7 +12,7 @@
 
 #include "checker/vista.h"
 #include "loader/formato_testo.h"
-#include "lsp/documento.h"
+#include "loader/voci.h"
 #include "tests/processo.h"
 
 namespace tracciato {
@@ -63,12 +63,13 @@ TEST(FormatoTesto, EveryKeywordFindsTheSameRecordInEveryReader) {
       EXPECT_TRUE(x->completa());
       EXPECT_TRUE(x->in_piu().empty());
       EXPECT_TRUE(avvisi.empty()) << avvisi.front().messaggio;
-      // The language server.
-      const lsp::riga_record rr =
-          lsp::analizza_riga(file == tipo_file::linea ? lsp::genere_file::linea : lsp::genere_file::treno, riga);
-      ASSERT_NE(rr.schema, nullptr);
-      EXPECT_EQ(rr.schema->genere, r.genere);
-      EXPECT_EQ(rr.campi.size(), r.campi.size());
+      // The loader's reader, which the language server reads.
+      const lettura_voci l = leggi_voci(file, testo);
+      ASSERT_GE(l.voci.size(), 2u);
+      const voce_letta& letta = l.voci[l.voci.size() - 2];  // before "[fine]"
+      EXPECT_EQ(letta.specie, specie_voce::record);
+      EXPECT_EQ(letta.genere, r.genere);
+      EXPECT_EQ(letta.n_campi, r.campi.size());
       // A keyword is never taken for a misspelling of another.
       EXPECT_EQ(suggerisci(file, w), w);
     }

@@ -48,11 +48,7 @@ const std::set<std::string> fuori = {"tests", "bench", "fuzz"};
 
 // Includes on their way out, each taken away by work under way elsewhere;
 // nothing may be added here.
-const std::set<std::pair<std::string, std::string>> in_uscita = {
-    // The author's documents read the checker's line view, which the
-    // loader's record view replaces.
-    {"documenti/treno_autore.cc", "checker/vista.h"},
-};
+const std::set<std::pair<std::string, std::string>> in_uscita = {};
 
 int piano_di(const std::string& cartella) {
   for (size_t i = 0; i < piani.size(); ++i)

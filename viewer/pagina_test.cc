@@ -256,7 +256,10 @@ TEST(PaginaScenario, FaultsInTheTitle) {
   opzioni_pagina o;
   o.note = note;
   const std::string p = pagina_scenario(s, calcola_planimetria(s), o);
-  EXPECT_NE(p.find("id=\"guasti\" class=\"guasto\">l.txt: fault 102: the line file has no [generale] section<"),
+  // The section is there: the file ends before the route length.
+  EXPECT_NE(p.find("id=\"guasti\" class=\"guasto\">l.txt: fault 102: the line file has no [generale] section, or nothing after it ("),
+            std::string::npos);
+  EXPECT_NE(p.find("is its last field: the file ends before the route length)<"),
             std::string::npos);
 
   // Cell 1 already holds a value where the format stamp goes: 1250.
