@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // so is one the record table cannot hold (a default taken from a file name
 // that is not UTF-8, for one).
 void verifica_nome(const std::string& valore, const char* opzione) {
-  switch (difetto_di_nome(valore)) {
+  switch (difetto_di_nome(valore, std::string_view(opzione) == "--name")) {
     case difetto_nome::nessuno: return;
     case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
     case difetto_nome::non_semplice:
@@ -37,6 +37,9 @@ void verifica_nome(const std::string& valore, const char* opzione) {
       throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
                                   "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
                                   "taken from a file's name may not be): give " + opzione);
+    case difetto_nome::riservato:
+      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) + "\" " +
+                                  std::string(perche_riservato));
   }
 }
 

@@ -6,10 +6,32 @@
 
 namespace tracciato {
 
-difetto_nome difetto_di_nome(std::string_view valore) {
+namespace {
+
+// Whether the file name nome, its folder aside, is one Windows opens as a
+// device: CON, PRN, AUX, NUL, COM1-9 or LPT1-9, in any case, alone or before
+// a dot, with any blanks between.
+bool nome_di_dispositivo(std::string_view nome) {
+  std::string_view base = nome.substr(0, nome.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (base.size() != 3 && base.size() != 4) return false;
+  std::string b;
+  for (char c : base) b += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (b == "CON" || b == "PRN" || b == "AUX" || b == "NUL") return true;
+  return b.size() == 4 && (b.starts_with("COM") || b.starts_with("LPT")) && b[3] >= '1' && b[3] <= '9';
+}
+
+}  // namespace
+
+difetto_nome difetto_di_nome(std::string_view valore, bool scenario) {
   if (valore.empty()) return difetto_nome::vuoto;
   for (unsigned char c : valore)
     if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return difetto_nome::non_semplice;
+  if (valore.find_first_of("<>:\"|?*") != std::string_view::npos) return difetto_nome::riservato;
+  // Every file name begins with the scenario's name, and only there can the
+  // name before its first dot be a device's.
+  if (scenario && valore.find('.') != std::string_view::npos && nome_di_dispositivo(valore))
+    return difetto_nome::riservato;
   try {
     (void)da_utf8(valore);
   } catch (const std::runtime_error&) {

@@ -18,8 +18,18 @@ enum class difetto_nome : uint8_t {
   non_semplice,  // a '/' or '\' (every file name adds a fixed ending, so it
                  // could reach outside the folder) or a control character
   non_1252,      // not UTF-8 text that Windows-1252, the record table's code page, can hold
+  riservato,     // a character Windows refuses in a file name, or (before the first dot of
+                 // a scenario name) a name Windows keeps for a device: on Linux too, so
+                 // that a scenario made here can be copied there
 };
-difetto_nome difetto_di_nome(std::string_view valore);
+// What keeps valore from naming the files; scenario: it is the scenario's
+// name, which begins every file name (the train number never does).
+difetto_nome difetto_di_nome(std::string_view valore, bool scenario = true);
+
+// Why a riservato name is refused, for every command alike.
+inline constexpr std::string_view perche_riservato =
+    "may not contain < > : \" | ? * (Windows refuses them in file names), nor begin with a name Windows "
+    "keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) followed by a dot";
 
 // A file name holds at most this many bytes.
 constexpr std::size_t lunghezza_massima_nome_file = 255;

@@ -83,8 +83,23 @@ TEST(Regole, NamesThatNameTheFiles) {
       {"a\tb", difetto_nome::non_semplice},
       {"a\x7f", difetto_nome::non_semplice},
       {"\xE2\x82\xAC\xE2\x88\x9E", difetto_nome::non_1252},
+      // What Windows refuses, refused on every system alike.
+      {"C:", difetto_nome::riservato},
+      {"a|b", difetto_nome::riservato},
+      {"Valle?", difetto_nome::riservato},
+      {"con.txt", difetto_nome::riservato},
+      {"Lpt1 .x", difetto_nome::riservato},
+      {"nul.", difetto_nome::riservato},
+      // A device's name alone, or within a longer name, names no device:
+      // "con_linea.dat" is a plain file.
+      {"con", difetto_nome::nessuno},
+      {"console.txt", difetto_nome::nessuno},
+      {"com0.x", difetto_nome::nessuno},
   };
   for (const auto& c : casi) EXPECT_EQ(difetto_di_nome(c.valore), c.d) << c.valore;
+  // Only the scenario's name begins a file name: "S_con.x.sim" is a plain file.
+  EXPECT_EQ(difetto_di_nome("con.x", false), difetto_nome::nessuno);
+  EXPECT_EQ(difetto_di_nome("a:b", false), difetto_nome::riservato);
   EXPECT_TRUE(celle_come_linea("S", "linea"));
   EXPECT_FALSE(celle_come_linea("S", "4715"));
   EXPECT_FALSE(nome_troppo_lungo("S", "4715"));

@@ -180,6 +180,22 @@ TEST(Ostili, EveryCaseLeavesAWholeSetAndNothingElse) {
       {"a device as input",
        [](ambiente& a) { return a.compile("/dev/zero", fixtures / "treno.txt"); }, 2,
        "it is not a regular file", dopo::vecchio},
+      {"a name Windows keeps for a device, refused here too",
+       [](ambiente& a) {
+         return test::esegui_tracciato({"compile", "--line", (fixtures / "linea.txt").string(), "--train",
+                                        (fixtures / "treno.txt").string(), "--name", "con.txt", "--train-number",
+                                        "T", "--dir", a.dir.percorso().string()},
+                                       a.ingressi.percorso());
+       },
+       2, "--name \"con.txt\" may not contain < > : \" | ? * (Windows refuses them in file names)", dopo::vecchio},
+      {"a colon in the train number",
+       [](ambiente& a) {
+         return test::esegui_tracciato({"compile", "--line", (fixtures / "linea.txt").string(), "--train",
+                                        (fixtures / "treno.txt").string(), "--name", "S", "--train-number", "C:",
+                                        "--dir", a.dir.percorso().string()},
+                                       a.ingressi.percorso());
+       },
+       2, "--train-number \"C:\" may not contain", dopo::vecchio},
       {"a missing input",
        [](ambiente& a) { return a.compile(a.ingressi / "nowhere.txt", fixtures / "treno.txt"); }, 2,
        "--line: cannot open", dopo::vecchio},
