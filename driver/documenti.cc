@@ -1,11 +1,13 @@
 #include "driver/documenti.h"
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
 #include "model/nomi_file.h"
 #include "platform/file.h"
+#include "platform/insieme.h"
 #include "platform/testo.h"
 #include "platform/voci.h"
 
@@ -47,13 +49,15 @@ std::vector<fs::path> scrivi_documenti(const scenario& s, const std::string& tre
   // Each warning once, in the order first given.
   for (const std::string& a : d.avvisi)
     if (std::find(avvisi.begin(), avvisi.end(), a) == avvisi.end()) avvisi.push_back(a);
-  // Both whole beside their names before either is renamed into place.
-  file_temporaneo a(scheda), b(ordine);
-  a.scrivi(d.scheda, 0);
-  b.scrivi(d.rallentamenti, 0);
-  a.conferma();
-  b.conferma();
-  return {scheda, ordine};
+  // Both, or neither: moved into place as one set, as the binaries are, so
+  // that a run killed between them leaves no new card beside an old order.
+  insieme_file insieme(cartella, insieme_di_tracciato, protetti);
+  crea_file(insieme.percorso(scheda.filename().string()), d.scheda);
+  crea_file(insieme.percorso(ordine.filename().string()), d.rallentamenti);
+  const std::vector<fs::path> scritti = insieme.conferma();
+  // What the recovery of killed runs left alone, told as the compile tells it.
+  for (const std::string& a : insieme.avvisi()) std::cerr << a << "\n";
+  return scritti;
 }
 
 }  // namespace tracciato

@@ -68,7 +68,7 @@ std::vector<file_scenario> file_dell_insieme(int32_t scrivi) {
 std::vector<fs::path> scrivi_file_binari(const scenario& s, const fs::path& cartella,
                                          const std::vector<fs::path>& protetti, std::vector<std::string>* avvisi) {
   const byte_file tabella = codifica_tabella(s.tabella);
-  insieme_file insieme(cartella, insieme_scenario, protetti);
+  insieme_file insieme(cartella, insieme_di_tracciato, protetti);
   auto percorso = [&](file_scenario f) { return insieme.percorso(nome_file({}, s.nome_scenario, s.numero_treno, f).string()); };
   if (scrive_planimetria(s)) scrivi_file_planimetria(s, percorso(file_scenario::linea_dat));
   crea_file(percorso(file_scenario::sim), tabella.vista());
@@ -145,7 +145,7 @@ esito_percorso esegui_percorso(scenario& s, int32_t scrivi, const ingresso_perco
   // Nothing written: the recovery is done here, so that what the report finds
   // in the folder is a whole set (a warning already given is not repeated).
   try {
-    for (std::string& a : riprendi_insiemi(cartella, insieme_scenario, {ingresso.linea, ingresso.treno}))
+    for (std::string& a : riprendi_insiemi(cartella, insieme_di_tracciato, {ingresso.linea, ingresso.treno}))
       if (std::find(esito.avvisi.begin(), esito.avvisi.end(), a) == esito.avvisi.end())
         esito.avvisi.push_back(std::move(a));
   } catch (const std::system_error&) {  // a folder that cannot be opened: the run says so below

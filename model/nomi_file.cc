@@ -40,4 +40,15 @@ bool insieme_scenario(const std::vector<std::string>& nomi) {
   return base.size() > scenario.size() && base.starts_with(scenario);
 }
 
+bool insieme_documenti(const std::vector<std::string>& nomi) {
+  constexpr std::string_view scheda = "_scheda_treno.txt", ordine = "_rallentamenti.txt";
+  if (nomi.size() != 2 || !nomi[0].ends_with(scheda) || !nomi[1].ends_with(ordine)) return false;
+  const std::string_view base(nomi[0].data(), nomi[0].size() - scheda.size());
+  return !base.empty() && std::string_view(nomi[1]).substr(0, nomi[1].size() - ordine.size()) == base;
+}
+
+bool insieme_di_tracciato(const std::vector<std::string>& nomi) {
+  return insieme_scenario(nomi) || insieme_documenti(nomi);
+}
+
 }  // namespace tracciato

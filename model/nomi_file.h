@@ -30,4 +30,12 @@ std::filesystem::path nome_file(const std::filesystem::path& cartella, std::stri
 // only files a run moves into place as one set.
 bool insieme_scenario(const std::vector<std::string>& nomi);
 
+// insieme_documenti: whether nomi, in this order, are the two documents of
+// one train: S_T_scheda_treno.txt and S_T_rallentamenti.txt.
+bool insieme_documenti(const std::vector<std::string>& nomi);
+
+// Either: what the recovery of any run follows in a folder, so that a run of
+// one kind finishes what a killed run of the other left.
+bool insieme_di_tracciato(const std::vector<std::string>& nomi);
+
 }  // namespace tracciato

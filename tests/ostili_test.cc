@@ -18,7 +18,9 @@
 #include <system_error>
 #include <vector>
 
+#include "driver/documenti.h"
 #include "driver/memorizza_percorso.h"
+#include "loader/memorizza_dati.h"
 #include "model/nomi_file.h"
 #include "platform/insieme.h"
 #include "tests/cartella_temporanea.h"
@@ -630,6 +632,43 @@ TEST(Ostili, TheBuiltInRunOverEditedSources) {
   struct stat dopo_note;
   ASSERT_EQ(::stat(note.c_str(), &dopo_note), 0);
   EXPECT_EQ(dopo_note.st_ino, prima_note.st_ino) << "an unedited file was written again";
+}
+
+// The two documents are one set, as the binaries are: a run killed between
+// their renames leaves them to the next run, which finishes them; a compile
+// in that folder does too.
+TEST(Ostili, TheDocumentsAreOneSet) {
+  const fs::path prova = fixtures / "documenti";
+  cartella_temporanea d;
+  test::scrivi(d / "Prova_7_scheda_treno.txt", "old card");
+  test::scrivi(d / "Prova_7_rallentamenti.txt", "old order");
+  const int stato = in_un_figlio([&] {
+    scenario s;
+    s.nome_scenario = "Prova";
+    s.numero_treno = "7";
+    const std::string treno = test::leggi(prova / "Prova_7-.txt");
+    memorizza_dati(s, {"l", test::leggi(prova / "Prova_linea.txt"), ""}, {"t", treno, ""});
+    opzioni_documenti o;
+    o.numero_treno = "7";
+    std::vector<std::string> avvisi;
+    prima_di_rinominare = [](std::size_t i) {
+      if (i == 1) ::raise(SIGKILL);
+    };
+    scrivi_documenti(s, treno, o, d.percorso(), {}, avvisi);
+  });
+  ASSERT_EQ(stato, 128 + SIGKILL);
+  ASSERT_NE(test::leggi(d / "Prova_7_scheda_treno.txt"), "old card") << "not killed between the renames";
+  ASSERT_EQ(test::leggi(d / "Prova_7_rallentamenti.txt"), "old order");
+  // A compile of another scenario there finishes the set it finds.
+  const auto e = test::esegui_tracciato({"compile", "--line", (fixtures / "linea.txt").string(), "--train",
+                                         (fixtures / "treno.txt").string(), "--name", "S", "--train-number", "T",
+                                         "--dir", d.percorso().string()},
+                                        d.percorso());
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  EXPECT_EQ(e.errori.find("warning"), std::string::npos) << e.errori;
+  EXPECT_NE(test::leggi(d / "Prova_7_rallentamenti.txt"), "old order");
+  EXPECT_TRUE(test::leggi(d / "Prova_7_rallentamenti.txt").find("|") != std::string::npos);
+  for (const auto& n : d.elenco()) EXPECT_FALSE(n.starts_with(".tracciato-")) << n;
 }
 
 // `sources` keeps the same promise, with the same words: an edited file of
