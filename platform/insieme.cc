@@ -186,7 +186,10 @@ class sistema_posix final : public primitive {
   }
   bool identita_di(const std::string& privata, identita& id) override {
     const int f = fd(privata);
-    return f >= 0 && (insieme_posix_identita(f, id) || (e_ = errno, false));
+    struct stat c;
+    if (f < 0 || ::fstat(fd_cartella_, &c) != 0) return false;
+    id.contenitore = static_cast<uint64_t>(c.st_ino) ^ (static_cast<uint64_t>(c.st_dev) << 40);
+    return insieme_posix_identita(f, id) || (e_ = errno, false);
   }
   bool collega(const std::string& nome, const std::string& privata, const std::string& vecchio) override {
     const int f = fd(privata);

@@ -1,5 +1,8 @@
 #include "platform/insieme_comune.h"
 
+#include "platform/chiave.h"
+#include "platform/sha256.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -24,13 +27,9 @@ bool nome_ammesso(std::string_view nome) {
 
 std::string firma(std::string_view nome, const identita& id, std::string_view testo) {
   const std::string tutto = std::string(nome) + '\0' + std::to_string(id.inode) + ' ' +
-                            std::to_string(id.nascita_s) + '.' + std::to_string(id.nascita_ns) + '\0' +
-                            std::string(testo);
-  uint64_t h = 0xcbf29ce484222325u;
-  for (unsigned char c : tutto) h = (h ^ c) * 0x100000001b3u;
-  char cifre[17];
-  std::snprintf(cifre, sizeof cifre, "%016llx", static_cast<unsigned long long>(h));
-  return cifre;
+                            std::to_string(id.nascita_s) + '.' + std::to_string(id.nascita_ns) + ' ' +
+                            std::to_string(id.contenitore) + '\0' + std::string(testo);
+  return hmac_sha256(chiave_utente(), tutto);
 }
 
 std::string nome_vecchio(std::size_t i) { return std::string(prefisso_vecchio) + std::to_string(i); }
@@ -173,7 +172,7 @@ esito_marcatore leggi_marcatore(const char* nome, const identita& id, nomi_ammes
 // made it there, and what the folder's identity is.
 bool fatta_da_un_run(primitive& p, const std::string& nome, identita& id) {
   std::string testo;
-  return p.identita_di(nome, id) && p.leggi(nome, file_firma, testo, 64) && testo == firma(nome, id, "") + '\n';
+  return p.identita_di(nome, id) && p.leggi(nome, file_firma, testo, 128) && testo == firma(nome, id, "") + '\n';
 }
 
 // Recovery of the private folder nome, whose run is gone. Returns why it was

@@ -35,11 +35,16 @@ struct identita {
   uint64_t inode = 0;     // the file index on Windows
   int64_t nascita_s = 0;  // birth time, where the file system keeps one
   uint32_t nascita_ns = 0;
+  // The output folder the private folder was made in: a folder moved into
+  // another output folder is no longer the same.
+  uint64_t contenitore = 0;
 };
 
-// The digest (64-bit FNV-1a, as 16 hex digits) of the private folder nome
-// with identity id, and of testo: what a "firma" file holds (testo empty)
-// and what a marker's first line carries (testo the lines after it).
+// The proof (HMAC-SHA-256 under the user's chiave_utente, as 64 hex digits)
+// of the private folder nome with identity id, and of testo: what a "firma"
+// file holds (testo empty) and what a marker's first line carries (testo the
+// lines after it). Without the user's key nobody can make one, whatever
+// they can read of the folder.
 std::string firma(std::string_view nome, const identita& id, std::string_view testo);
 
 // The old file kept aside for the i-th name of the set.

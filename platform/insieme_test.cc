@@ -4,7 +4,9 @@
 #include "platform/insieme.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "model/nomi_file.h"
+#include "platform/sha256.h"
 #include "tests/cartella_temporanea.h"
 
 namespace tracciato {
@@ -212,6 +215,39 @@ TEST(Insieme, RecoveryLeavesAloneWhatItCannotProveItsOwn) {
          return std::vector<fs::path>{};
        },
        "Ab12Cd", "tracciato did not make this folder", nuovo},
+      {"a killed run's folder moved (mv) from the output folder it was made in into this one",
+       [&](const cartella_temporanea& d) {
+         cartella_temporanea altra;
+         metti_vecchio(altra);
+         scrivi_insieme(altra, [](std::size_t i) {
+           if (i == 1) ::raise(SIGKILL);
+         });
+         const fs::path p = privata(altra);
+         fs::rename(p, d / p.filename());
+         return std::vector<fs::path>{};
+       },
+       "", "tracciato did not make this folder", vecchio},
+      {"a hand-made folder with its proof computed from what stat shows of it, without the user's key",
+       [&](const cartella_temporanea& d) {
+         fs::create_directory(d / piantata);
+         struct statx x;
+         struct stat c;
+         ::statx(AT_FDCWD, (d / piantata).c_str(), AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &x);
+         ::stat(d.percorso().c_str(), &c);
+         const auto firma = [&](const std::string& testo) {
+           const std::string tutto =
+               piantata + '\0' + std::to_string(x.stx_ino) + ' ' + std::to_string(x.stx_btime.tv_sec) + '.' +
+               std::to_string(x.stx_btime.tv_nsec) + ' ' +
+               std::to_string(static_cast<uint64_t>(c.st_ino) ^ (static_cast<uint64_t>(c.st_dev) << 40)) + '\0' +
+               testo;
+           return hmac_sha256("", tutto);
+         };
+         test::scrivi(d / piantata / "firma", firma("") + "\n");
+         test::scrivi(d / piantata / "completo", "firma " + firma("+S_T.dat\nfine\n") + "\n+S_T.dat\nfine\n");
+         test::scrivi(d / piantata / "S_T.dat", "planted");
+         return std::vector<fs::path>{};
+       },
+       "Ab12Cd", "tracciato did not make this folder", vecchio},
       {"a killed run's marker edited afterwards",
        [&](const cartella_temporanea& d) {
          scrivi_insieme(d, [](std::size_t i) {

@@ -214,6 +214,9 @@ class sistema_windows final : public primitive {
     return true;
   }
   bool identita_di(const std::string& privata, identita& id) override {
+    identita c;
+    if (!tracciato::identita_di(cartella_, c)) return e_ = ::GetLastError(), false;
+    id.contenitore = c.inode;
     return tracciato::identita_di(in(privata), id) || (e_ = ::GetLastError(), false);
   }
   bool collega(const std::string& nome, const std::string& privata, const std::string& vecchio) override {
