@@ -107,8 +107,28 @@ bool leggi_in(const fs::path& p, std::string& testo, std::size_t massimo) {
   return buono;
 }
 
+// Whether p had the read-only attribute, now taken off: Windows will neither
+// replace nor delete such a file, where Linux asks only the folder's leave.
+bool togli_sola_lettura(const fs::path& p) {
+  const DWORD a = ::GetFileAttributesW(w(p).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0 &&
+         ::SetFileAttributesW(w(p).c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
 bool sposta_file(const fs::path& da, const fs::path& a) {
-  return ::MoveFileExW(w(da).c_str(), w(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  constexpr DWORD modo = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (::MoveFileExW(w(da).c_str(), w(a).c_str(), modo)) return true;
+  // A read-only old file in the way is replaced, as on Linux.
+  const DWORD e = ::GetLastError();
+  if (e == ERROR_ACCESS_DENIED && togli_sola_lettura(a)) return ::MoveFileExW(w(da).c_str(), w(a).c_str(), modo);
+  ::SetLastError(e);
+  return false;
+}
+
+// Deletes p, read-only or not.
+void cancella_file(const fs::path& p) {
+  if (!::DeleteFileW(w(p).c_str()) && ::GetLastError() == ERROR_ACCESS_DENIED && togli_sola_lettura(p))
+    ::DeleteFileW(w(p).c_str());
 }
 
 // Held while files move into place: an interruption (Ctrl-C, a closed
@@ -171,7 +191,7 @@ void svuota(const fs::path& cartella) {
   if (h == INVALID_HANDLE_VALUE) return;
   do {
     const std::wstring n = d.cFileName;
-    if (n != L"." && n != L"..") ::DeleteFileW(w(cartella / n).c_str());
+    if (n != L"." && n != L"..") cancella_file(cartella / n);
   } while (::FindNextFileW(h, &d));
   ::FindClose(h);
 }
@@ -226,7 +246,7 @@ class sistema_windows final : public primitive {
   bool sposta(std::string_view da, const std::string& nome_da, std::string_view a, const std::string& nome_a) override {
     return sposta_file(in(da) / nome_da, in(a) / nome_a) || (e_ = ::GetLastError(), false);
   }
-  void cancella(std::string_view luogo, const std::string& nome) override { ::DeleteFileW(w(in(luogo) / nome).c_str()); }
+  void cancella(std::string_view luogo, const std::string& nome) override { cancella_file(in(luogo) / nome); }
   bool rimuovi_se_vuota(const std::string& privata) override {
     return ::RemoveDirectoryW(w(in(privata)).c_str()) || (e_ = ::GetLastError(), false);
   }

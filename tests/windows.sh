@@ -48,6 +48,15 @@ esito "compile's summary: the same bytes" cmp -s "$lavoro/compile-w" "$lavoro/co
 esito "check --json: the same bytes" cmp -s "$lavoro/check-w" "$lavoro/check-l"
 esito "inspect --json: the same bytes" bash -c "[ -s '$lavoro/inspect-w' ] && cmp -s '$lavoro/inspect-w' '$lavoro/inspect-l'"
 
+# A read-only file of an earlier set is replaced, as on Linux, and the run
+# leaves no working folder behind for later runs to warn about.
+chmod a-w "$lavoro/es-w/out/Valmarena_2231.sim"
+for n in 1 2; do
+  corri w compile --line Valmarena_linea.txt --train Valmarena_2231-.txt --name Valmarena --train-number 2231 --dir out >"$lavoro/ro-$n" 2>&1 || true
+done
+esito "a read-only old file is replaced, and nothing of the run is left" \
+  bash -c "! ls -A '$lavoro/es-w/out' | grep -q '^\.tracciato-' && ! grep -q 'left alone' '$lavoro/ro-1' '$lavoro/ro-2' && cmp -s '$lavoro/es-w/out/Valmarena_2231.sim' '$lavoro/es-l/out/Valmarena_2231.sim'"
+
 # Names that are not ASCII: the same files under the same names.
 for s in w l; do
   mkdir -p "$lavoro/acc-$s/Città/uscita"
