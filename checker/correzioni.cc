@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 
 #include "loader/campi.h"
@@ -31,17 +32,6 @@ riga_testo riga_da(std::string_view t, size_t i) {
   return {i, fine, fine + fine_riga_a(t, fine)};
 }
 
-// Line n (1-based), split as the reader splits lines.
-std::optional<riga_testo> riga_numero(std::string_view t, int32_t n) {
-  if (n < 1) return std::nullopt;
-  size_t i = 0;
-  for (int32_t k = 1; k < n; ++k) {
-    const riga_testo r = riga_da(t, i);
-    if (r.dopo == r.fine) return std::nullopt;  // no further line
-    i = r.dopo;
-  }
-  return riga_da(t, i);
-}
 
 // Every line of the text.
 std::vector<riga_testo> righe(std::string_view t) {
@@ -69,31 +59,60 @@ struct lettura {
   std::vector<campo_letto> campi;
 };
 
-std::optional<lettura> parola_della_riga(std::string_view t, tipo_file file, int32_t n) {
-  // The file is read once for all the problems of one text.
-  struct letto {
-    std::string testo;
-    tipo_file file = tipo_file::linea;
-    std::vector<std::optional<lettura>> per_riga;  // line n at [n - 1]
-  };
-  static thread_local letto ultimo;
-  if (ultimo.per_riga.empty() || ultimo.file != file || ultimo.testo != t) {
-    ultimo.testo = std::string(t);
-    ultimo.file = file;
-    ultimo.per_riga.assign(inizi_righe(t).size(), std::nullopt);
-    scorri_voci s(file, t);
-    voce_letta v;
-    std::vector<campo_letto> campi;
-    while (s.prossima(v, campi)) {
-      const size_t i = static_cast<size_t>(v.parola.riga - 1);
-      if (v.seguito || !inizio_di_riga(t, v.prima) || i >= ultimo.per_riga.size() || ultimo.per_riga[i]) continue;
-      ultimo.per_riga[i] = lettura{{v.parola.inizio, v.parola.fine, v.parola.testo(t)}, v.parola.colonna, campi};
-    }
+}  // namespace
+
+// The text read once: its lines, and the record that starts each.
+struct indice_correzioni::dati {
+  std::string_view t;
+  tipo_file file = tipo_file::linea;
+  std::vector<size_t> inizi;                 // line n begins at [n - 1]
+  std::vector<std::optional<lettura>> per_riga;  // line n at [n - 1]
+};
+
+indice_correzioni::indice_correzioni(std::string_view testo, tipo_file file) : d_(std::make_unique<dati>()) {
+  d_->t = testo;
+  d_->file = file;
+  d_->inizi = inizi_righe(testo);
+  d_->per_riga.assign(d_->inizi.size(), std::nullopt);
+  scorri_voci s(file, testo);
+  voce_letta v;
+  std::vector<campo_letto> campi;
+  while (s.prossima(v, campi)) {
+    const size_t i = static_cast<size_t>(v.parola.riga - 1);
+    if (v.seguito || !inizio_di_riga(testo, v.prima) || i >= d_->per_riga.size() || d_->per_riga[i]) continue;
+    d_->per_riga[i] = lettura{{v.parola.inizio, v.parola.fine, v.parola.testo(testo)}, v.parola.colonna, campi};
   }
-  if (n < 1 || static_cast<size_t>(n) > ultimo.per_riga.size()) return std::nullopt;
-  std::optional<lettura> x = ultimo.per_riga[static_cast<size_t>(n - 1)];
-  if (x) x->parola.testo = t.substr(x->parola.inizio, x->parola.fine - x->parola.inizio);  // in the caller's text
-  return x;
+}
+
+indice_correzioni::~indice_correzioni() = default;
+indice_correzioni::indice_correzioni(indice_correzioni&&) noexcept = default;
+
+std::string_view indice_correzioni::testo() const { return d_->t; }
+tipo_file indice_correzioni::file() const { return d_->file; }
+
+namespace {
+
+using dati_indice = indice_correzioni::dati;
+
+// Line n (1-based), split as the reader splits lines.
+std::optional<riga_testo> riga_numero(const dati_indice& x, int32_t n) {
+  if (n < 1) return std::nullopt;
+  const size_t i = static_cast<size_t>(n - 1);
+  if (i < x.inizi.size()) return riga_da(x.t, x.inizi[i]);
+  // The empty line after a final line end.
+  if (i == x.inizi.size()) {
+    const riga_testo ultima = riga_da(x.t, x.inizi.back());
+    if (ultima.dopo > ultima.fine && ultima.dopo == x.t.size()) return riga_da(x.t, x.t.size());
+  }
+  return std::nullopt;
+}
+
+// The keyword field that starts line n as the loader's reader reads the
+// file, and the fields of the record it starts (they may run on to later lines).
+const std::optional<lettura>& parola_della_riga(const dati_indice& x, int32_t n) {
+  static const std::optional<lettura> nessuna;
+  if (n < 1 || static_cast<size_t>(n) > x.per_riga.size()) return nessuna;
+  return x.per_riga[static_cast<size_t>(n - 1)];
 }
 
 std::optional<int64_t> intero(std::string_view s) {
@@ -106,8 +125,9 @@ std::optional<int64_t> intero(std::string_view s) {
 
 // The number field that the problem points at: the record's field at its
 // place when that is past the keyword, else field indice of the record.
-std::optional<campo> campo_numero(std::string_view t, tipo_file file, const problema& p, size_t indice) {
-  const auto x = parola_della_riga(t, file, p.riga);
+std::optional<campo> campo_numero(const dati_indice& ix, const problema& p, size_t indice) {
+  const std::string_view t = ix.t;
+  const auto& x = parola_della_riga(ix, p.riga);
   if (!x) return std::nullopt;
   const bool al_suo_posto = p.colonna > x->colonna;
   for (size_t i = 0; i < x->campi.size(); ++i) {
@@ -126,8 +146,8 @@ correzione sostituisci(const campo& c, std::string nuovo, std::string titolo) {
 // A number field off the 50 m grid written as the problem's word, the place
 // on the grid where the compile puts it: while the field still holds a value
 // that word is a neighbour of.
-std::vector<correzione> sulla_griglia(std::string_view t, tipo_file file, const problema& p, size_t indice) {
-  const auto c = campo_numero(t, file, p, indice);
+std::vector<correzione> sulla_griglia(const dati_indice& ix, const problema& p, size_t indice) {
+  const auto c = campo_numero(ix, p, indice);
   if (!c) return {};
   const auto v = intero(c->testo);
   const auto nuovo = intero(p.parola);
@@ -146,10 +166,11 @@ std::string_view fine_riga_del_file(std::string_view t) {
 
 // A line-file record moved to the place where it is read: a general record
 // to the end of the general section, a later one to the end of its own section.
-std::vector<correzione> sposta(std::string_view t, const problema& p, bool in_generale) {
-  const auto r = riga_numero(t, p.riga);
+std::vector<correzione> sposta(const dati_indice& ix, const problema& p, bool in_generale) {
+  const std::string_view t = ix.t;
+  const auto r = riga_numero(ix, p.riga);
   if (!r) return {};
-  const auto x = parola_della_riga(t, tipo_file::linea, p.riga);
+  const auto& x = parola_della_riga(ix, p.riga);
   if (!x) return {};
   const riconosciuti v = riconosci_voci(tipo_file::linea, in_generale, x->parola.testo);
   if (v.empty()) return {};
@@ -245,6 +266,13 @@ bool si_toccano(const modifica& a, const modifica& b) {
 }  // namespace
 
 std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_file file) {
+  return correzioni(p, indice_correzioni(t, file));
+}
+
+std::vector<correzione> correzioni(const problema& p, const indice_correzioni& indice) {
+  const dati_indice& ix = indice.d();
+  const std::string_view t = ix.t;
+  const tipo_file file = ix.file;
   const voce_avviso* a = cerca_avviso(p.avviso);
   if (a == nullptr || p.riga < 1) return {};
   using enum correzione_avviso;
@@ -252,14 +280,14 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
   if (genere == parola) {
     const std::string& nuova = p.parola;
     if (nuova.empty()) return {};
-    const auto x = parola_della_riga(t, file, p.riga);
+    const auto& x = parola_della_riga(ix, p.riga);
     if (!x || x->parola.testo == nuova) return {};
     return {sostituisci(x->parola, nuova, "write `" + nuova + "`")};
   }
-  if (genere == numero) return sulla_griglia(t, file, p, static_cast<size_t>(a->campo));
+  if (genere == numero) return sulla_griglia(ix, p, static_cast<size_t>(a->campo));
   if (genere == virgola) {
     // The whole part alone, as the compile reads it; or the next whole number.
-    const auto r = riga_numero(t, p.riga);
+    const auto r = riga_numero(ix, p.riga);
     if (!r || p.colonna < 1) return {};
     const size_t a = r->inizio + static_cast<size_t>(p.colonna - 1);
     size_t i = a;
@@ -276,7 +304,7 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
     return v;
   }
   if (genere == togli_riga) {
-    const auto r = riga_numero(t, p.riga);
+    const auto r = riga_numero(ix, p.riga);
     if (!r) return {};
     size_t a = r->inizio;
     // The last line takes the line end before it along.
@@ -286,7 +314,7 @@ std::vector<correzione> correzioni(const problema& p, std::string_view t, tipo_f
     }
     return {{"delete the line", {{a, r->dopo, ""}}}};
   }
-  if (file == tipo_file::linea && (genere == in_sezione || genere == in_generale)) return sposta(t, p, genere == in_generale);
+  if (file == tipo_file::linea && (genere == in_sezione || genere == in_generale)) return sposta(ix, p, genere == in_generale);
   return {};
 }
 
@@ -310,8 +338,9 @@ std::string applica(std::string_view testo, std::span<const modifica> modifiche)
 std::string correggi(std::string_view testo, tipo_file file, std::span<const problema> problemi, int* applicate) {
   std::vector<modifica> prese;
   int n = 0;
+  const indice_correzioni indice(testo, file);
   for (const problema& p : problemi) {
-    const std::vector<correzione> c = correzioni(p, testo, file);
+    const std::vector<correzione> c = correzioni(p, indice);
     if (c.empty()) continue;
     const auto& m = c.front().modifiche;
     const bool libera = std::none_of(m.begin(), m.end(), [&](const modifica& a) {

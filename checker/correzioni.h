@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,9 +31,30 @@ struct correzione {
   std::vector<modifica> modifiche;  // in text order, not overlapping
 };
 
-// The fixes of problem p of the file testo (Windows-1252, as the checker read
-// it), the one `check --fix` applies first. Empty when the hint has no exact
-// fix, or the text no longer holds what the problem describes.
+// indice_correzioni: a text (Windows-1252, as the checker read it) as its
+// fixes read it, read once: its lines and the record that starts each, so
+// that the fixes of many problems of one text take time in proportion to
+// them. A view of testo, which must outlive it.
+class indice_correzioni {
+ public:
+  indice_correzioni(std::string_view testo, tipo_file file);
+  ~indice_correzioni();
+  indice_correzioni(indice_correzioni&&) noexcept;
+  std::string_view testo() const;
+  tipo_file file() const;
+
+  struct dati;
+  const dati& d() const { return *d_; }
+
+ private:
+  std::unique_ptr<dati> d_;
+};
+
+// The fixes of problem p of the text, the one `check --fix` applies first.
+// Empty when the hint has no exact fix, or the text no longer holds what the
+// problem describes.
+std::vector<correzione> correzioni(const problema& p, const indice_correzioni& indice);
+// The same for a text read for this one problem.
 std::vector<correzione> correzioni(const problema& p, std::string_view testo, tipo_file file);
 
 // testo with the first fix of each of problemi (those of this file) applied,

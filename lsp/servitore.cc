@@ -397,10 +397,11 @@ json servitore::azioni(const documento& d, const json& parametri) const {
   if (!rapide) return lista;
   // On a huge document, what is ready within the bound is the answer.
   const auto scadenza = std::chrono::steady_clock::now() + tempo_massimo_richiesta;
+  const indice_correzioni indice(d.dati, file);
   for (const problema& p : problemi) {
     if (p.riga - 1 < da || p.riga - 1 > a) continue;
     if (std::chrono::steady_clock::now() > scadenza) break;
-    const std::vector<correzione> cc = correzioni(p, d.dati, file);
+    const std::vector<correzione> cc = correzioni(p, indice);
     if (cc.empty()) continue;
     const json diagnostica_p = json::array({diagnostica(p, righe)});
     for (size_t i = 0; i < cc.size(); ++i) {
