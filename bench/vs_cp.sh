@@ -50,8 +50,8 @@ ratio() {
             printf "%f %f\n", pm / cm, pc / cc >> "'"$work/rapporti"'" }' "$work/h.csv"
     r=$((r + 1))
   done
-  sort -n -k1,1 "$work/rapporti" | awk -v nome="$nome" '{ w[NR] = $1 } END { m = w[int((NR + 1) / 2)]; printf "%s: median of %d rounds, wall ratio %.2fx (goal <= 1.25x) %s\n", nome, NR, m, m <= 1.25 ? "PASS" : "MISS" }'
-  sort -n -k2,2 "$work/rapporti" | awk -v nome="$nome" '{ c[NR] = $2 } END { m = c[int((NR + 1) / 2)]; printf "%s: median of %d rounds, cpu ratio %.2fx (goal <= 1.25x) %s\n", nome, NR, m, m <= 1.25 ? "PASS" : "MISS" }'
+  sort -n -k1,1 "$work/rapporti" | awk -v nome="$nome" '{ w[NR] = $1 } END { m = w[int((NR + 1) / 2)]; printf "%s: median of %d rounds, wall ratio %.2fx (goal <= 1.1x) %s\n", nome, NR, m, m <= 1.1 ? "PASS" : "MISS" }'
+  sort -n -k2,2 "$work/rapporti" | awk -v nome="$nome" '{ c[NR] = $2 } END { m = c[int((NR + 1) / 2)]; printf "%s: median of %d rounds, cpu ratio %.2fx (goal <= 1.1x) %s\n", nome, NR, m, m <= 1.1 ? "PASS" : "MISS" }'
 }
 
 echo "tracciato: $tracciato; $rounds rounds of $runs runs each; load: $(cut -d' ' -f1-3 /proc/loadavg)"
