@@ -27,6 +27,9 @@ const char* parola(genere_voce g) { return formato_di(g).parola.data(); }
 // An empty field when 0, as the built-in boards leave their right-hand speeds.
 std::string o_vuoto(int32_t v) { return v == 0 ? std::string() : std::to_string(v); }
 
+// A section header on a line of its own, as the record table names it.
+std::string sezione(std::string_view nome) { return std::string(nome) + std::string(fine_riga); }
+
 void metti_intestazione(std::string& o, const std::vector<std::string>& intestazione) {
   for (const auto& r : intestazione) o += r + std::string(fine_riga);
 }
@@ -36,7 +39,7 @@ void metti_intestazione(std::string& o, const std::vector<std::string>& intestaz
 std::string testo_linea(const linea_r& l, const std::vector<std::string>& intestazione) {
   std::string o;
   metti_intestazione(o, intestazione);
-  o += riga("[generale]");
+  o += sezione(intestazione_generale);
   o += riga("%s,    %d", parola(genere_voce::lunghezza), l.lunghezza);
   o += riga("%s,    %d,    %d,    %d", parola(genere_voce::progressiva_uno), l.uno.posizione, l.uno.valore, l.uno.flag);
   o += riga("%s,    %d,    %d,    %d", parola(genere_voce::progressiva_due), l.due.posizione, l.due.valore, l.due.flag);
@@ -45,34 +48,34 @@ std::string testo_linea(const linea_r& l, const std::vector<std::string>& intest
   o += riga("%s,    %d", parola(genere_voce::sfondo_due), l.sfondo_due);
   o += riga("%s,    %d", parola(genere_voce::sfondo_tre), l.sfondo_tre);
   o += riga("ripetizione segnali %d codici,    %d    ,%d", l.codici, l.ripetizione_inizio, l.ripetizione_fine);
-  o += riga("[curve]");
+  o += sezione(sezione_di(genere_voce::curva));
   for (const curva_r& c : l.curve)
     o += riga("curva%c%d,  %d,  %d", c.sinistra ? 's' : 'd', c.classe, c.inizio, c.lunghezza);
-  o += riga("[pendenze]");
+  o += sezione(sezione_di(genere_voce::pendenza));
   for (const auto& p : l.pendenze) o += riga("%s,  %6d,  %4d", parola(genere_voce::pendenza), p.posizione, p.valore);
-  o += riga("[montagne]");
+  o += sezione(sezione_di(genere_voce::montagna));
   for (const auto& m : l.montagne) o += riga("%s,  %6d,  %6d,  %d", parola(genere_voce::montagna), m.inizio, m.fine, m.tipo);
-  o += riga("[cartelli]");
+  o += sezione(sezione_di(genere_voce::indicatori));
   for (const auto& b : l.indicatori)
     o += riga("%s,  %d,  %d,  %d,  %d,  %d,  %s,  %s,  %s,  %d", parola(genere_voce::indicatori), b.posizione, b.vas, b.vbs, b.vcs,
               b.strisces, o_vuoto(b.vad).c_str(), o_vuoto(b.vbd).c_str(), o_vuoto(b.vcd).c_str(), b.strisced);
-  o += riga("[indicazioni]");
+  o += sezione(sezione_di(genere_voce::cartello));
   for (const auto& c : l.cartelli) o += std::string(formato_di(genere_voce::cartello).parola) + ",  " + std::to_string(c.posizione) + ",   " + c.testo + "\r\n";
-  o += riga("[fine]");
+  o += sezione(intestazione_fine);
   return o;
 }
 
 std::string testo_treno(const treno_r& t, const std::vector<std::string>& intestazione) {
   std::string o;
   metti_intestazione(o, intestazione);
-  o += riga("[generale]");
+  o += sezione(intestazione_generale);
   o += riga("%s,    %d", parola(genere_voce::vetture), t.vetture);
   o += riga("%s,    %d", parola(genere_voce::massa), t.massa);
   o += riga("%s,    %d", parola(genere_voce::sabbia), t.sabbia);
   o += riga("%s,    %d              %d            %d ", parola(genere_voce::orologio), t.ore, t.minuti, t.secondi);
-  o += riga("[aderenze]");
+  o += sezione(sezione_di(genere_voce::aderenza));
   for (const auto& a : t.aderenze) o += riga("%s,  %6d,   %3d", parola(genere_voce::aderenza), a.posizione, a.valore);
-  o += riga("[vel_limite]");
+  o += sezione(sezione_di(genere_voce::velocita));
   for (const auto& v : t.velocita) o += riga("%s,  %6d,   %3d", parola(genere_voce::velocita), v.posizione, v.valore);
 
   auto stazione = [&](const stazione_r& s) {
@@ -96,7 +99,7 @@ std::string testo_treno(const treno_r& t, const std::vector<std::string>& intest
   };
   // A slowdown whose start or end cell a station takes over comes just
   // before that station.
-  o += riga("[stazioni]");
+  o += sezione(sezione_di(genere_voce::stazione));
   for (std::size_t i = 0; i < ultima_stazione; ++i) {
     if (t.ordine[i].stazione) {
       for (const auto& r : t.rallentamenti)
@@ -106,14 +109,14 @@ std::string testo_treno(const treno_r& t, const std::vector<std::string>& intest
       segnale(t.segnali[t.ordine[i].indice]);
     }
   }
-  o += riga("[rallentamenti]");
+  o += sezione(sezione_di(genere_voce::rallentamento));
   for (const auto& r : t.rallentamenti)
     if (r.sotto < 0) rallentamento(r);
-  o += riga("[segnali]");
+  o += sezione(sezione_di(genere_voce::segnale));
   for (std::size_t i = ultima_stazione; i < t.ordine.size(); ++i) segnale(t.segnali[t.ordine[i].indice]);
-  o += riga("[codici]");
+  o += sezione(sezione_di(genere_voce::abbattimento));
   for (const auto& a : t.abbattimenti) o += riga("%s,  %6d,  %d", parola(genere_voce::abbattimento), a.posizione, a.valore);
-  o += riga("[fine]");
+  o += sezione(intestazione_fine);
   return o;
 }
 

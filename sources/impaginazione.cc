@@ -93,10 +93,8 @@ std::string impagina(std::string_view testo, tipo_file file) {
   bool iniziato = false, generale = true;
   size_t i = 0;
   while (i < testo.size()) {
-    size_t j = testo.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) j = testo.size();
-    size_t k = j;  // past the line end
-    if (k < testo.size()) k += testo[k] == '\r' && k + 1 < testo.size() && testo[k + 1] == '\n' ? 2 : 1;
+    const size_t j = fine_della_riga(testo, i);
+    const size_t k = j + fine_riga_a(testo, j);  // past the line end
     const std::string_view r = testo.substr(i, j - i);
     const size_t a = r.find_first_not_of(" \t");
     const bool intestazione = a != std::string_view::npos && r[a] == '[' && r.find(']') != std::string_view::npos;
@@ -109,7 +107,7 @@ std::string impagina(std::string_view testo, tipo_file file) {
       }
     o += nuova ? std::string_view(*nuova) : r;
     o += testo.substr(j, k - j);
-    if (contiene_senza_caso(r, "[generale]")) {
+    if (contiene_senza_caso(r, intestazione_generale)) {
       iniziato = true;
     } else if (iniziato && intestazione) {
       generale = false;
