@@ -286,7 +286,7 @@ class avvisi {
       avviso(a_capolinea_senza_ora, v, *ultima_, ultima_->n(0), {}, v.colonna_numero(*ultima_, c::ore));
     if (!v.voci.empty() && stazioni_ == 0)
       c_.aggiungi(a_senza_stazioni, v, 0, 0, std::nullopt, {});
-    if (v.ha_generale && !in_coda_o_altrove(v.dati, "[fine]"))
+    if (v.ha_generale && !in_coda_o_altrove(v.dati, intestazione_fine))
       c_.aggiungi(a_senza_fine, v, static_cast<int32_t>(v.inizi_riga.size()), 1, std::nullopt, {});
   }
 

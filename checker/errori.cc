@@ -23,8 +23,8 @@ constexpr std::string_view linea_ampia = "[generale]\r\nlunghezza percorso, 1000
 bool cancella_riga(std::string& testo, const vista& v, int32_t riga) {
   if (riga < 1 || static_cast<size_t>(riga) > v.inizi_riga.size()) return false;
   bool cambiato = false;
-  for (size_t i = v.inizi_riga[static_cast<size_t>(riga - 1)]; i < testo.size() && testo[i] != '\r' && testo[i] != '\n';
-       ++i) {
+  const size_t inizio = v.inizi_riga[static_cast<size_t>(riga - 1)];
+  for (size_t i = inizio, fine = fine_della_riga(testo, inizio); i < fine; ++i) {
     cambiato = cambiato || testo[i] != ' ';
     testo[i] = ' ';
   }
@@ -176,7 +176,7 @@ class errori {
       p.riga = 1;
       p.colonna = 0;
       for (int32_t i = 1; i <= static_cast<int32_t>(v.inizi_riga.size()); ++i)
-        if (contiene_senza_caso(v.riga(i), "[generale]")) {
+        if (contiene_senza_caso(v.riga(i), intestazione_generale)) {
           p.riga = i;
           p.colonna = 1;
           break;

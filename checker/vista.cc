@@ -102,13 +102,13 @@ class lettura_vista {
       if (!riconosci_voci(v_.file, v_.file == tipo_file::linea, campo).empty() ||
           !riconosci_voci(v_.file, false, campo).empty())
         avviso(a_prima_di_generale, n, col, {});
-      else if (intestazione(campo) && campo.size() <= 12 && distanza(campo, "[generale]") <= 2)
-        avviso(a_generale_storpiato, n, col, {std::string(campo), nome_file(v_.file), "[generale]"});
+      else if (intestazione(campo) && campo.size() <= 12 && distanza(campo, intestazione_generale) <= 2)
+        avviso(a_generale_storpiato, n, col, {std::string(campo), nome_file(v_.file), std::string(intestazione_generale)});
       return;
     }
     if (x.specie == specie_voce::generale) {
       v_.ha_generale = true;
-      intestazione_ = "[generale]";
+      intestazione_ = intestazione_generale;
       return;
     }
     if (x.seguito) {  // a further record of the same keyword field
@@ -165,7 +165,7 @@ class lettura_vista {
     const int32_t n = x.parola.riga, col = x.parola.colonna;
     const std::string_view primo = x.passati() ? campo_a(d, x.prima) : x.parola.testo(d);
     if (primo.empty() && !x.passati()) return;
-    if (contiene_senza_caso(primo, "[generale]")) return;
+    if (contiene_senza_caso(primo, intestazione_generale)) return;
     generale_ = x.generale;
     if (intestazione(primo)) {
       const std::string h = in_minuscolo(primo);

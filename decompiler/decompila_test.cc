@@ -11,8 +11,11 @@
 #include "driver/esecuzione.h"
 #include "driver/memorizza_percorso.h"
 #include "model/nomi_file.h"
+#include "sources/dati.h"
+#include "sources/impaginazione.h"
 #include "tests/genera_scenari.h"
 #include "tests/processo.h"
+#include "tests/sha256.h"
 #include "compactor/compattatore.h"
 #include "compactor/compila.h"
 
@@ -225,6 +228,42 @@ TEST(Decompile, ExampleScenarioRoundTrips) {
   // Names beyond ASCII, which the record table keeps in its code page.
   andata_e_ritorno(test::leggi(d + "Valmarena_linea.txt"), test::leggi(d + "Valmarena_2231-.txt"), "Valmarena",
                    true, "Città", "2231è");
+}
+
+// The recovered texts are laid out in the decompiler's columns of the one
+// layout table, and their bytes are pinned. fmt re-spaces them into the
+// built-in writer's layout: a train file comes back as the file it was
+// compiled from, byte for byte (its opening comment aside), and a line file
+// changes in its blanks alone.
+TEST(Decompile, RecoveredTextsKeepTheirBytesAndFmtGivesBackTheWritersLayout) {
+  const std::string d = TRACCIATO_SOURCE_DIR "/examples/";
+  const struct {
+    std::string linea, treno, nome, numero;
+    const char *sha_linea, *sha_treno;
+  } casi[] = {
+      {testo_linea(), testo_treno(), std::string(nome_scenario_incorporato), std::string(numero_treno_incorporato),
+       "d1f1150a2ac525e4c60ba993df0fb1cec3dcde3622417205e828c41b194056fe",
+       "39cf58169d27371c320517d5f0c295aece3b83e5130424694a93e244b31f2440"},
+      {test::leggi(d + "Valmarena_linea.txt"), test::leggi(d + "Valmarena_2231-.txt"), "Valmarena", "2231",
+       "985d6d9ca8b665c3f6992c7328d62985ae17eb29114cd8f4acb910907b7234ca",
+       "25d8d58fe18538bd3d959c780306d65d0dfa3eb523db2eccc2f08703373a8d3f"},
+  };
+  const auto senza_blanchi = [](std::string t) {
+    std::erase(t, ' ');
+    return t;
+  };
+  for (const auto& c : casi) {
+    cartella_temporanea dir;
+    const sorgenti_recuperate r = decompila(compila(dir.percorso(), c.linea, c.treno, true, c.nome, c.numero).binari);
+    EXPECT_EQ(test::sha256(r.linea), c.sha_linea) << c.nome << "\n" << r.linea;
+    EXPECT_EQ(test::sha256(r.treno), c.sha_treno) << c.nome << "\n" << r.treno;
+    const std::string linea = r.linea.substr(r.linea.find("[generale]"));
+    const std::string treno = r.treno.substr(r.treno.find("[generale]"));
+    EXPECT_EQ(impagina(treno, tipo_file::treno), c.treno) << c.nome;
+    const std::string fatta = impagina(linea, tipo_file::linea);
+    EXPECT_NE(fatta, linea) << c.nome;  // the columns are not the writer's layout
+    EXPECT_EQ(senza_blanchi(fatta), senza_blanchi(linea)) << c.nome;
+  }
 }
 
 TEST(Decompile, WithoutAPlanTheCurvesAreLostAndSaidSoTheRestRoundTrips) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "loader/formato_testo.h"
+#include "platform/testo.h"
 
 namespace tracciato {
 
@@ -44,17 +45,7 @@ class guasto_lettura : public std::runtime_error {
 //   "a\x00b"
 std::string citazione(std::string_view campo);
 
-// Line ends, split here alone: CR LF, LF or a lone CR.
-// How many bytes the line end at d[i] takes: 0 when d[i] ends no line.
-inline size_t fine_riga_a(std::string_view d, size_t i) {
-  if (i >= d.size() || (d[i] != '\r' && d[i] != '\n')) return 0;
-  return d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n' ? 2 : 1;
-}
-// Where the line that holds d[i] ends: its first CR or LF from i, else d's end.
-inline size_t fine_della_riga(std::string_view d, size_t i) {
-  while (i < d.size() && d[i] != '\r' && d[i] != '\n') ++i;
-  return i;
-}
+// Line ends are split by fine_riga_a and fine_della_riga (platform/testo.h).
 // The offset of each line's first byte; a final line end opens no further
 // line, and an empty text has one empty line.
 std::vector<size_t> inizi_righe(std::string_view d);

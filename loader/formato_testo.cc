@@ -233,10 +233,10 @@ constexpr std::string_view parole_treno[] = {
     "rallentamento", "abbattimento", "stazione",
 };
 
-constexpr std::string_view intestazioni_linea[] = {"[generale]", "[curve]", "[pendenze]", "[montagne]",
-                                                   "[cartelli]", "[indicazioni]", "[fine]"};
-constexpr std::string_view intestazioni_treno[] = {"[generale]", "[aderenze]", "[vel_limite]", "[stazioni]",
-                                                   "[rallentamenti]", "[segnali]", "[codici]", "[fine]"};
+constexpr std::string_view intestazioni_linea[] = {intestazione_generale, "[curve]", "[pendenze]", "[montagne]",
+                                                   "[cartelli]", "[indicazioni]", intestazione_fine};
+constexpr std::string_view intestazioni_treno[] = {intestazione_generale, "[aderenze]", "[vel_limite]", "[stazioni]",
+                                                   "[rallentamenti]", "[segnali]", "[codici]", intestazione_fine};
 
 }  // namespace
 
@@ -298,7 +298,7 @@ std::string_view sezione_di(genere_voce g) {
     case rallentamento: return "[rallentamenti]";
     case abbattimento: return "[codici]";
     case stazione: return "[stazioni]";
-    default: return "[generale]";  // the general records of both files
+    default: return intestazione_generale;  // the general records of both files
   }
 }
 

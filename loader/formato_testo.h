@@ -98,6 +98,10 @@ riconosciuti riconosci_voci(tipo_file file, bool generale, std::string_view camp
 // keywords as written, both codes of the signal repetition, and every curve.
 std::span<const std::string_view> parole_del_file(tipo_file file);
 
+// The headers that open and close both files: every record is read from
+// the field holding the first on, and the second ends the file.
+inline constexpr std::string_view intestazione_generale = "[generale]", intestazione_fine = "[fine]";
+
 // The section headers the writer uses, in order.
 std::span<const std::string_view> intestazioni_file(tipo_file file);
 

@@ -29,7 +29,7 @@ lettore_voci::esito_generale lettore_voci::cerca_generale(std::vector<campo_lett
   bool a_capo = true;  // the next field is its line's first
   while (!l_.fine_file()) {
     const std::string_view t = l_.leggi_testo_vista();
-    if (contiene_senza_caso(t, "[generale]"))
+    if (contiene_senza_caso(t, intestazione_generale))
       return l_.fine_file() ? esito_generale::ultimo : esito_generale::trovato;
     if (a_capo && prime_di_riga != nullptr) prime_di_riga->push_back(ultimo(0, l_.riga()));
     a_capo = l_.chiuso_da_fine_riga();

@@ -137,7 +137,7 @@ bool nella_sezione(const record_formato& r, std::string_view sezione, tipo_file 
   // sezione is in lower case, as the headers of the table are.
   const auto note = intestazioni_file(file);
   if (std::find(note.begin(), note.end(), sezione) == note.end())
-    return sezione_di(r.genere) != "[generale]";
+    return sezione_di(r.genere) != intestazione_generale;
   return sezione_di(r.genere) == sezione;
 }
 

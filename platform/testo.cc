@@ -109,11 +109,10 @@ std::string converti_utf8(std::string_view testo, Guasto&& guasto) {
 std::string dove(std::string_view testo, size_t i) {
   int32_t riga = 1;
   size_t inizio_riga = 0;
-  for (size_t k = 0; k < i; ++k)
-    if (testo[k] == '\n' || (testo[k] == '\r' && (k + 1 >= testo.size() || testo[k + 1] != '\n'))) {
-      ++riga;
-      inizio_riga = k + 1;
-    }
+  for (size_t k = fine_della_riga(testo, 0); k < i; k = fine_della_riga(testo, inizio_riga)) {
+    ++riga;
+    inizio_riga = k + fine_riga_a(testo, k);
+  }
   return "line " + std::to_string(riga) + ", column " + std::to_string(i - inizio_riga + 1) + ": ";
 }
 

@@ -1,6 +1,7 @@
 // Text in the system's single-byte code page (Windows-1252).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,18 @@ bool contiene_senza_caso(std::string_view testo, std::string_view parola);
 // finisce_con: whether testo ends with fine, byte for byte.
 inline bool finisce_con(std::string_view testo, std::string_view fine) {
   return testo.size() >= fine.size() && testo.substr(testo.size() - fine.size()) == fine;
+}
+
+// Line ends, split here alone: CR LF, LF or a lone CR.
+// How many bytes the line end at d[i] takes: 0 when d[i] ends no line.
+inline size_t fine_riga_a(std::string_view d, size_t i) {
+  if (i >= d.size() || (d[i] != '\r' && d[i] != '\n')) return 0;
+  return d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n' ? 2 : 1;
+}
+// Where the line that holds d[i] ends: its first CR or LF from i, else d's end.
+inline size_t fine_della_riga(std::string_view d, size_t i) {
+  while (i < d.size() && d[i] != '\r' && d[i] != '\n') ++i;
+  return i;
 }
 
 // decodifica_utf8: the one UTF-8 sequence at s[i], as its code point and

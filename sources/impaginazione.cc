@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "loader/campi.h"
@@ -23,10 +24,23 @@ struct spaziatura {
   int dopo_zero = -1;
 };
 
-// The built-in writer's spacing of each record, field by field, in genere_voce order.
-std::vector<spaziatura> spaziature(genere_voce g) {
+// The spacing of each record, field by field, in genere_voce order: the
+// built-in writer's, or the decompiler's columns where they differ from it.
+std::vector<spaziatura> spaziature(genere_voce g, impaginatura i = impaginatura::scrittore) {
   using enum genere_voce;
   auto fissa = [](size_t n, int spazi) { return std::vector<spaziatura>(n, spaziatura{spazi}); };
+  if (i == impaginatura::colonne) switch (g) {
+      case pendenza: return {{2, 8}, {2, 6}};
+      case montagna: return {{2, 8}, {2, 8}, {2}};
+      case aderenza: case velocita: return {{2, 8}, {3, 6}};
+      case segnale: return {{0, 8}, {0, 4}, {0, 2}, {0, 2}, {0, 3}, {0, 2}, {0, 5}, {0, 3}, {0}, {0}, {1}};
+      case stazione:
+        return {{0, 8}, {0, 3}, {0, 5}, {0, 3}, {0, 2}, {0, 2}, {0, 3}, {0}, {0},
+                {0, 3}, {0}, {0}, {0, 5}, {0, 4}, {0, 2}, {0, 2}, {1}};
+      case rallentamento: return {{2, 8}, {2, 6}, {2, 7}, {2, 5}, {2, 5}, {2, 5}};
+      case abbattimento: return {{2, 8}, {2}};
+      default: break;  // spaced as the writer spaces them
+    }
   switch (g) {
     case lunghezza: case sfondo_uno: case sfondo_due: case sfondo_tre: case massa: case vetture: case sabbia:
       return fissa(1, 4);
@@ -49,6 +63,17 @@ std::vector<spaziatura> spaziature(genere_voce g) {
   return {};
 }
 
+// Appends one field, after the text of the one before it (or the keyword), as s spaces it.
+void metti_campo(std::string& o, const spaziatura& s, std::string_view precedente, std::string_view campo, bool ultimo) {
+  const bool virgola = !(s.senza_virgola && !precedente.empty() && !campo.empty());
+  if (virgola) o += ',';
+  int riempi = std::max(s.spazi, s.larghezza - static_cast<int>(campo.size()));
+  if (s.dopo_zero >= 0 && precedente == "0") riempi = s.dopo_zero;
+  o.append(static_cast<size_t>(std::max(riempi, virgola ? 0 : 1)), ' ');
+  o += campo;
+  if (!ultimo) o.append(static_cast<size_t>(s.dopo), ' ');
+}
+
 // The line re-spaced, or nullopt when it is not exactly one whole record.
 std::optional<std::string> riga_impaginata(std::string_view r, tipo_file file, bool generale) {
   // Blanks alone, as at the end of a file with no final line end, are no field.
@@ -60,32 +85,35 @@ std::optional<std::string> riga_impaginata(std::string_view r, tipo_file file, b
   const riconosciuti v = riconosci_voci(file, generale, parola.testo);
   if (v.empty()) return std::nullopt;
   const record_formato& f = formato_di(v.front());
-  const std::vector<spaziatura> s = spaziature(f.genere);
-  if (s.size() != f.campi.size()) return std::nullopt;
-  std::string o(parola.testo);
-  std::string_view precedente = parola.testo;
+  std::vector<std::string> campi;
   size_t fine = parola.fine;
   for (size_t i = 0; i < f.campi.size(); ++i) {
     // A record that runs on to the next line, or ends in an empty field, stays as it is.
     if (l.fine_file()) return std::nullopt;
     const auto c = l.leggi_grezzo(f.campi[i].tipo);
-    const bool virgola = !(s[i].senza_virgola && !precedente.empty() && !c.testo.empty());
-    if (virgola) o += ',';
-    int riempi = std::max(s[i].spazi, s[i].larghezza - static_cast<int>(c.testo.size()));
-    if (s[i].dopo_zero >= 0 && precedente == "0") riempi = s[i].dopo_zero;
-    o.append(static_cast<size_t>(std::max(riempi, virgola ? 0 : 1)), ' ');
-    o += c.testo;
-    if (i + 1 < f.campi.size()) o.append(static_cast<size_t>(s[i].dopo), ' ');
-    precedente = c.testo;
+    campi.emplace_back(c.testo);
     fine = c.fine;
   }
   // Anything after the last field, a comma too, would be read as the next keyword.
   if (r.find_first_not_of(" \t", fine) != std::string_view::npos) return std::nullopt;
-  if (f.genere == genere_voce::orologio) o += ' ';
-  return o;
+  return componi_voce(f.genere, parola.testo, campi, impaginatura::scrittore);
 }
 
 }  // namespace
+
+std::string componi_voce(genere_voce g, std::string_view parola, std::span<const std::string> campi, impaginatura i) {
+  const std::vector<spaziatura> s = spaziature(g, i);
+  if (campi.size() != s.size() || campi.size() != formato_di(g).campi.size())
+    throw std::logic_error("componi_voce: not one text per field");
+  std::string o(parola);
+  std::string_view precedente = parola;
+  for (size_t k = 0; k < campi.size(); ++k) {
+    metti_campo(o, s[k], precedente, campi[k], k + 1 == campi.size());
+    precedente = campi[k];
+  }
+  if (g == genere_voce::orologio) o += ' ';  // the writer ends the clock with a blank
+  return o;
+}
 
 std::string impagina(std::string_view testo, tipo_file file) {
   std::string o;
@@ -93,10 +121,8 @@ std::string impagina(std::string_view testo, tipo_file file) {
   bool iniziato = false, generale = true;
   size_t i = 0;
   while (i < testo.size()) {
-    size_t j = testo.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) j = testo.size();
-    size_t k = j;  // past the line end
-    if (k < testo.size()) k += testo[k] == '\r' && k + 1 < testo.size() && testo[k + 1] == '\n' ? 2 : 1;
+    const size_t j = fine_della_riga(testo, i);
+    const size_t k = j + fine_riga_a(testo, j);  // past the line end
     const std::string_view r = testo.substr(i, j - i);
     const size_t a = r.find_first_not_of(" \t");
     const bool intestazione = a != std::string_view::npos && r[a] == '[' && r.find(']') != std::string_view::npos;
@@ -109,7 +135,7 @@ std::string impagina(std::string_view testo, tipo_file file) {
       }
     o += nuova ? std::string_view(*nuova) : r;
     o += testo.substr(j, k - j);
-    if (contiene_senza_caso(r, "[generale]")) {
+    if (contiene_senza_caso(r, intestazione_generale)) {
       iniziato = true;
     } else if (iniziato && intestazione) {
       generale = false;

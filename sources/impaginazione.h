@@ -3,6 +3,8 @@
 // the writer aligns them), every field's text kept as it stands.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,16 @@ namespace tracciato {
 // lines the reader does not take as a record) and every line end stay as they
 // are. impagina(impagina(t)) == impagina(t).
 std::string impagina(std::string_view testo, tipo_file file);
+
+// How a record's fields are spaced: as the built-in writer spaces them (what
+// impagina gives), or in the right-aligned columns of the files the
+// decompiler recovers. Both are read from the one table of spacings.
+enum class impaginatura : uint8_t { scrittore, colonne };
+
+// One record of kind g on a line, with no line end: parola (the keyword as it
+// is to be written), then each text of campi, one per field of the record,
+// after its comma and blanks. Throws std::logic_error when campi does not
+// hold one text per field.
+std::string componi_voce(genere_voce g, std::string_view parola, std::span<const std::string> campi, impaginatura i);
 
 }  // namespace tracciato
