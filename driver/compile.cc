@@ -57,20 +57,8 @@ void luoghi_dal_controllo(scenario& s, const std::vector<problema>& problemi) {
 // characters, that has no Windows-1252 form for the record table, or no name
 // at all is refused before anything is written.
 void verifica_nome(const std::string& valore, const char* opzione) {
-  switch (difetto_di_nome(valore, std::string_view(opzione) == "--name")) {
-    case difetto_nome::nessuno: return;
-    case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
-    case difetto_nome::non_semplice:
-      throw std::invalid_argument(std::string(opzione) + " " + citato(valore) +
-                                  " must be a plain name: it may not contain '/', '\\' or control "
-                                  "characters");
-    case difetto_nome::non_1252:
-      throw std::invalid_argument(std::string(opzione) + " " + citato(valore) +
-                                  " must be UTF-8 text whose every character exists in Windows-1252, the "
-                                  "code page the scenario file stores it in");
-    case difetto_nome::riservato:
-      throw std::invalid_argument(std::string(opzione) + " " + citato(valore) + " " + std::string(perche_riservato));
-  }
+  const std::string perche = nome_rifiutato(valore, opzione, citato(valore), std::string_view(opzione) == "--name");
+  if (!perche.empty()) throw std::invalid_argument(perche);
 }
 
 // An input must be a regular, readable file of bounded size.

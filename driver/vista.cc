@@ -27,20 +27,12 @@ namespace fs = std::filesystem;
 // so is one the record table cannot hold (a default taken from a file name
 // that is not UTF-8, for one).
 void verifica_nome(const std::string& valore, const char* opzione) {
-  switch (difetto_di_nome(valore, std::string_view(opzione) == "--name")) {
-    case difetto_nome::nessuno: return;
-    case difetto_nome::vuoto: throw std::invalid_argument(std::string(opzione) + " must not be empty");
-    case difetto_nome::non_semplice:
-      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                  "\" must be a plain name without '/', '\\' or control characters");
-    case difetto_nome::non_1252:
-      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) +
-                                  "\" must be UTF-8 text whose every character exists in Windows-1252 (a value "
-                                  "taken from a file's name may not be): give " + opzione);
-    case difetto_nome::riservato:
-      throw std::invalid_argument(std::string(opzione) + " \"" + leggibile(valore) + "\" " +
-                                  std::string(perche_riservato));
-  }
+  const bool scenario = std::string_view(opzione) == "--name";
+  const std::string perche = nome_rifiutato(valore, opzione, "\"" + leggibile(valore) + "\"", scenario);
+  if (perche.empty()) return;
+  // A default is taken from a file's name, which may hold anything.
+  const bool da_file = difetto_di_nome(valore, scenario) == difetto_nome::non_1252;
+  throw std::invalid_argument(perche + (da_file ? std::string(" (a value taken from a file's name may not be): give ") + opzione : ""));
 }
 
 // The timetable card and slowdown order of the scenario in cartella, when

@@ -40,6 +40,24 @@ difetto_nome difetto_di_nome(std::string_view valore, bool scenario) {
   return difetto_nome::nessuno;
 }
 
+std::string nome_rifiutato(std::string_view valore, std::string_view chi, std::string_view citato, bool scenario) {
+  const std::string detto = std::string(chi) + " " + std::string(citato);
+  switch (difetto_di_nome(valore, scenario)) {
+    case difetto_nome::nessuno: return "";
+    case difetto_nome::vuoto: return std::string(chi) + " must not be empty";
+    case difetto_nome::non_semplice:
+      return detto + " must be a plain name: it may not contain '/', '\\' or control characters";
+    case difetto_nome::non_1252:
+      return detto + " must be UTF-8 text whose every character exists in Windows-1252, the code page the "
+                     "scenario file stores it in";
+    case difetto_nome::riservato:
+      return detto + " may not contain < > : \" | ? * (Windows refuses them in file names), nor begin with a "
+                     "name Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) followed "
+                     "by a dot";
+  }
+  return "";
+}
+
 std::optional<file_scenario> nome_troppo_lungo(std::string_view nome, std::string_view numero) {
   for (file_scenario f : {file_scenario::linea_dat, file_scenario::sim, file_scenario::celle_dat})
     if (nome_file({}, nome, numero, f).string().size() > lunghezza_massima_nome_file) return f;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/nomi_file.h"
@@ -26,10 +27,11 @@ enum class difetto_nome : uint8_t {
 // name, which begins every file name (the train number never does).
 difetto_nome difetto_di_nome(std::string_view valore, bool scenario = true);
 
-// Why a riservato name is refused, for every command alike.
-inline constexpr std::string_view perche_riservato =
-    "may not contain < > : \" | ? * (Windows refuses them in file names), nor begin with a name Windows "
-    "keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) followed by a dot";
+// Why valore cannot name the files, for every command alike: "<chi>
+// <citato> must be ...", or empty when it can. chi names it as the caller
+// asks for it ("--name", "the scenario name"), citato is valore as the
+// caller's messages quote a value; scenario as for difetto_di_nome.
+std::string nome_rifiutato(std::string_view valore, std::string_view chi, std::string_view citato, bool scenario);
 
 // A file name holds at most this many bytes.
 constexpr std::size_t lunghezza_massima_nome_file = 255;

@@ -76,19 +76,7 @@ std::string diagnostiche_testi(const val& linea, const val& treno) {
 // Why a scenario name or train number cannot name the files, or empty: it
 // must be a plain file name, as the compile command asks.
 std::string nome_rifiutato(const std::string& valore, const char* campo) {
-  switch (difetto_di_nome(valore, std::string_view(campo) == "the scenario name")) {
-    case difetto_nome::nessuno: return "";
-    case difetto_nome::vuoto: return std::string(campo) + " must not be empty";
-    case difetto_nome::non_semplice:
-      return std::string(campo) + " " + citato(valore) +
-             " must be a plain name: it may not contain '/', '\\' or control characters";
-    case difetto_nome::non_1252:
-      return std::string(campo) + " " + citato(valore) +
-             " must be UTF-8 text whose every character exists in Windows-1252, the code page the scenario file "
-             "stores it in";
-    case difetto_nome::riservato: return std::string(campo) + " " + citato(valore) + " " + std::string(perche_riservato);
-  }
-  return "";
+  return tracciato::nome_rifiutato(valore, campo, citato(valore), std::string_view(campo) == "the scenario name");
 }
 
 // The compile of the two texts into the three files, in memory, as the
