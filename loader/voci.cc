@@ -108,25 +108,20 @@ bool scorri_voci::prossima(voce_letta& v, std::vector<campo_letto>& campi) {
       return prossima(v, campi);
     }
     case stato::prime:
+    case stato::senza_generale:
+      // The fields before "[generale]", then that line, when the file has one.
       if (prossima_prima_ < prime_.size()) {
         v.specie = specie_voce::prima;
         v.parola = prime_[prossima_prima_++];
         v.prima = v.parola.inizio;
         return true;
       }
+      if (stato_ == stato::senza_generale) return false;
       v.specie = specie_voce::generale;
       v.parola = generale_;
       v.prima = v.parola.inizio;
       stato_ = stato::parole;
       return true;
-    case stato::senza_generale:
-      if (prossima_prima_ < prime_.size()) {
-        v.specie = specie_voce::prima;
-        v.parola = prime_[prossima_prima_++];
-        v.prima = v.parola.inizio;
-        return true;
-      }
-      return false;
     case stato::fine: return false;
     case stato::parole: break;
   }
